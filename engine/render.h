@@ -1,0 +1,25 @@
+// Rendering of integers and reals as the result lines show them.
+//
+// Contract:
+//  - IntToStr: plain decimal, '-' for negatives, no grouping, no padding.
+//  - FloatToStr: general format with 15 significant digits. 0 renders as "0";
+//    otherwise the magnitude is rounded to 15 significant digits, trailing
+//    zeros dropped; with the decimal exponent E (magnitude = 0.d1d2... x 10^E)
+//    fixed notation for -3 <= E <= 15, else d1[.d2...]E[-]n.
+//  - The decimal separator is the process-wide DecimalSeparator, '.' by
+//    default. No rendering here depends on the C locale.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "extended.h"
+
+namespace rationary {
+
+extern char DecimalSeparator;
+
+std::string IntToStr(std::int64_t value);
+std::string FloatToStr(Extended value);
+
+}  // namespace rationary

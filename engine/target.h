@@ -1,0 +1,31 @@
+// The target value and its parser.
+//
+// Contract:
+//  - TargetValue is the process-wide target, 0 at start; only ParseTargetText
+//    writes it, and the search reads it afresh at every use.
+//  - ParseTargetText(text) never fails. It reads decimal digits with at most
+//    one separator ('.' or ',', whatever the locale), stops at the first other
+//    character (a second separator included), and sets TargetValue to all the
+//    digits read as one integer N divided by 10^(digits after the separator):
+//    each digit step is ((v * 10) + code) - 48 in extended precision, then one
+//    division by an exact power of ten. A text that does not start with a digit
+//    or a separator gives 0. Only the first 999 characters of a longer text
+//    are read; nothing is ever written past the 1000-byte working copy.
+#pragma once
+
+#include <string>
+
+#include "extended.h"
+
+namespace rationary {
+
+extern Extended TargetValue;
+
+void ParseTargetText(const char* text);
+inline void ParseTargetText(const std::string& text) { ParseTargetText(text.c_str()); }
+
+// 10^count in extended precision; exact for every count whose power is
+// representable, that is up to 10^27.
+Extended PowerOfTen(int count);
+
+}  // namespace rationary
