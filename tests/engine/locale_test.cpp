@@ -1,1 +1,66 @@
+// The engine's texts must not follow the C locale: a desktop toolkit sets it
+// from the environment, and a decimal comma there must change nothing.
 #include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/render.h"
+#include "engine/search.h"
+#include "engine/target.h"
+
+namespace {
+
+class VectorSink : public rationary::LineSink {
+public:
+    void Add(const std::string& line) override { lines.push_back(line); }
+    void Clear() override { lines.clear(); }
+    std::vector<std::string> lines;
+};
+
+class CommaLocale : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // ctest points LOCPATH at a de_DE.UTF-8 compiled into the build tree.
+        const char* name = "de_DE.UTF-8";
+        ASSERT_NE(std::setlocale(LC_ALL, name), nullptr)
+            << "The comma-decimal locale " << name << " could not be loaded (LOCPATH="
+            << (std::getenv("LOCPATH") ? std::getenv("LOCPATH") : "unset") << ")";
+        char probe[16];
+        std::snprintf(probe, sizeof probe, "%.1f", 1.5);
+        ASSERT_EQ(std::string(probe), "1,5") << "the locale does not use a decimal comma";
+    }
+    void TearDown() override { std::setlocale(LC_ALL, "C"); }
+};
+
+TEST_F(CommaLocale, ResultLinesAreUnchanged) {
+    rationary::ParseTargetText("3.14159");
+    VectorSink fractions, ratios, values;
+    rationary::SearchFractions(fractions, ratios, values, [] {});
+    EXPECT_EQ(ratios.lines, (std::vector<std::string>{"E/M=0.316604852676392", "E/M=0.138837456703186",
+                                                      "E/M=0.0833829715847969", "E/M=0.272263646125793",
+                                                      "E/M=0.542000532150269"}));
+    EXPECT_EQ(values.lines, (std::vector<std::string>{"3 (0 zc)", "3.14285714285714 (2 zc)",
+                                                      "3.14159292035398 (5 zc)", "3.1415900131406 (7 zc)",
+                                                      "3.14158999958744 (4 zc)"}));
+}
+
+TEST_F(CommaLocale, RenderingFollowsOnlyTheSeparatorSetting) {
+    EXPECT_EQ(rationary::FloatToStr(5.45478671478959e-19), "5.45478671478959E-19");
+    EXPECT_EQ(rationary::FloatToStr(0.001), "0.001");
+    rationary::DecimalSeparator = ',';
+    EXPECT_EQ(rationary::FloatToStr(0.001), "0,001");
+    rationary::DecimalSeparator = '.';
+}
+
+TEST_F(CommaLocale, ParserAcceptsBothSeparators) {
+    rationary::ParseTargetText("2,5");
+    EXPECT_EQ(rationary::TargetValue, 2.5L);
+    rationary::ParseTargetText("2.5");
+    EXPECT_EQ(rationary::TargetValue, 2.5L);
+}
+
+}  // namespace
