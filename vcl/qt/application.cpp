@@ -1,0 +1,271 @@
+#include "vcl/qt/application.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QFont>
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+#include "vcl/core/exception.h"
+#include "vcl/core/form_stream.h"
+#include "vcl/qt/form_loader.h"
+#include "vcl/qt/forms.h"
+
+namespace vcl {
+
+namespace {
+
+bool EnvironmentSet(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+// Whether the toolkit will find a display to open windows on. Qt aborts the
+// process when the platform it picks cannot connect, so this is checked first.
+bool DisplayAvailable()
+{
+    const char* platforms = std::getenv("QT_QPA_PLATFORM");
+    std::string_view list = platforms != nullptr ? platforms : "";
+    if (list.empty()) return EnvironmentSet("DISPLAY") || EnvironmentSet("WAYLAND_DISPLAY");
+    // A ';'-separated list of "name[:options]"; Qt tries them in turn.
+    while (!list.empty()) {
+        const std::size_t end = std::min(list.find(';'), list.size());
+        std::string_view entry = list.substr(0, end);
+        entry = entry.substr(0, entry.find(':'));
+        list.remove_prefix(end == list.size() ? end : end + 1);
+        if (entry == "xcb") {
+            if (EnvironmentSet("DISPLAY")) return true;
+        } else if (entry.starts_with("wayland")) {
+            if (EnvironmentSet("WAYLAND_DISPLAY")) return true;
+        } else if (!entry.empty()) {
+            return true;  // offscreen, minimal, vnc, eglfs, ...: no display variable needed
+        }
+    }
+    return false;
+}
+
+// The fonts that form descriptions ask for are those of the designer's
+// platform. Map them to installed families of matching metrics (the install
+// step installs fonts-liberation and fonts-dejavu-core), so that captions fit
+// the sizes they were laid out for: at 11 pixels "MS Sans Serif" needs the
+// narrow face, as plain Liberation Sans is two pixels too wide for a 40-pixel
+// "Number:" and DejaVu Sans eight.
+void SubstituteDesignFonts()
+{
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                               {QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Liberation Sans"),
+                                QStringLiteral("DejaVu Sans")});
+    QFont::insertSubstitutions(QStringLiteral("MS Shell Dlg 2"),
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+}
+
+std::string ToUpperAscii(std::string_view text)
+{
+    std::string upper(text);
+    for (char& c : upper) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return upper;
+}
+
+void WriteToStandardError(const std::string& caption, const std::string& text) noexcept
+{
+    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    std::fflush(stderr);
+}
+
+}  // namespace
+
+bool SameText(std::string_view a, std::string_view b) noexcept
+{
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+TApplication& ApplicationObject()
+{
+    static TApplication application;
+    return application;
+}
+
+TApplication::TApplication() : TComponent(nullptr), programName_(program_invocation_name)
+{
+    SetName("Application");
+    argv_[0] = programName_.data();
+    argv_[1] = nullptr;
+}
+
+TApplication::~TApplication()
+{
+    // Reached at process exit. A toolkit that is still up here (start-up
+    // failed before Run, or Run was never called) is left to the operating
+    // system together with its forms: destroying widgets or the QApplication
+    // from a static destructor would run after Qt's own static data is gone.
+    for (OwnedForm& owned : forms_) static_cast<void>(owned.form.release());
+    static_cast<void>(ownQt_.release());
+}
+
+bool TApplication::Initialized() const noexcept
+{
+    return initialized_ && QCoreApplication::instance() != nullptr;
+}
+
+void TApplication::Initialize()
+{
+    if (Initialized()) return;
+    if (QCoreApplication::instance() == nullptr) {
+        if (!DisplayAvailable()) {
+            throw Exception(
+                "No display to open the window on: DISPLAY and WAYLAND_DISPLAY are both unset.\n"
+                "Start it from a desktop session, or under a virtual X server:\n"
+                "  xvfb-run -a " +
+                programName_);
+        }
+        ownQt_ = std::make_unique<QApplication>(argc_, argv_.data());
+    } else if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
+        throw Exception("The running Qt application has no widgets (it is not a QApplication)");
+    }
+    // Forms end the application through Terminate, never by Qt closing the
+    // last window, which would also leave nested event loops.
+    QApplication::setQuitOnLastWindowClosed(false);
+    // QApplication set the C locale from the environment; keep the C
+    // library's number formatting and parsing independent of it.
+    std::setlocale(LC_NUMERIC, "C");
+    SubstituteDesignFonts();
+    initialized_ = true;
+    terminated_ = false;
+}
+
+void TApplication::RequireInitialized() const
+{
+    if (!Initialized()) throw Exception("Application.Initialize has not been called");
+}
+
+void TApplication::LoadFormResource(TForm& form, const FormClass& formClass)
+{
+    LoadForm(form, formClass, FindResource(ToUpperAscii(formClass.Name())));
+}
+
+void TApplication::AddForm(std::unique_ptr<TForm> form, std::function<void()> forget)
+{
+    TForm* raw = form.get();
+    forms_.push_back({std::move(form), std::move(forget)});
+    if (mainForm_ == nullptr) mainForm_ = raw;
+}
+
+void TApplication::Run()
+{
+    RequireInitialized();
+    if (mainForm_ != nullptr && !terminated_) {
+        mainForm_->Show();
+        QEventLoop loop;
+        runLoop_ = &loop;
+        if (!terminated_) loop.exec();
+        runLoop_ = nullptr;
+    }
+    ShutDown();
+}
+
+void TApplication::Terminate() noexcept
+{
+    terminated_ = true;
+    // Only marks the loop of Run as finished: a nested ProcessMessages or
+    // modal box goes on, and exec() returns once control is back in it.
+    if (runLoop_ != nullptr) runLoop_->quit();
+}
+
+void TApplication::ProcessMessages()
+{
+    if (pumpHook_) {
+        pumpHook_();
+        return;
+    }
+    if (QCoreApplication::instance() != nullptr) QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void TApplication::ReleaseForms() noexcept
+{
+    mainForm_ = nullptr;
+    while (!forms_.empty()) {
+        OwnedForm owned = std::move(forms_.back());
+        forms_.pop_back();
+        if (owned.forget) owned.forget();
+        owned.form.reset();
+    }
+}
+
+void TApplication::ShutDown() noexcept
+{
+    ReleaseForms();
+    terminated_ = false;
+    if (ownQt_) {
+        ownQt_.reset();
+        initialized_ = false;
+    }
+}
+
+TMessageBoxHook TApplication::SetMessageBoxHook(TMessageBoxHook hook)
+{
+    return std::exchange(messageBoxHook_, std::move(hook));
+}
+
+TPumpHook TApplication::SetPumpHook(TPumpHook hook)
+{
+    return std::exchange(pumpHook_, std::move(hook));
+}
+
+void TApplication::MessageBox(const TMessageBoxRequest& boxRequest)
+{
+    TMessageBoxRequest request = boxRequest;
+    if (request.Caption.empty()) request.Caption = programName_.substr(programName_.rfind('/') + 1);
+    if (messageBoxHook_) {
+        const TMessageBoxHook hook = messageBoxHook_;  // the hook may replace itself
+        hook(request);
+        return;
+    }
+    if (!Initialized()) {
+        WriteToStandardError(request.Caption, request.Text);
+        return;
+    }
+    QWidget* parent = QApplication::activeWindow();
+    if (parent == nullptr && mainForm_ != nullptr) parent = mainForm_->Window();
+    QMessageBox box(request.Kind == TMessageKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
+                    QString::fromUtf8(request.Caption), QString::fromUtf8(request.Text), QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+void TApplication::ShowException(const std::exception& e) noexcept
+{
+    try {
+        MessageBox({Title, e.what(), TMessageKind::Error});
+    } catch (...) {
+        WriteToStandardError(programName_, e.what());
+    }
+}
+
+void TApplication::CallHandler(const TNotifyEvent& handler, TObject* sender) noexcept
+{
+    if (!handler) return;
+    try {
+        handler(sender);
+    } catch (const std::exception& e) {
+        ShowException(e);
+    } catch (...) {
+        ShowException(Exception("An unknown exception left an event handler"));
+    }
+}
+
+}  // namespace vcl

@@ -1,0 +1,282 @@
+#include "vcl/qt/controls.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRect>
+#include <QString>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextOption>
+#include <QWidget>
+
+#include "vcl/qt/application.h"
+#include "vcl/qt/form_loader.h"
+#include "vcl/qt/forms.h"
+
+namespace vcl {
+
+namespace {
+
+QString ToQString(const std::string& text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string ToStdString(const QString& text)
+{
+    return text.toUtf8().toStdString();
+}
+
+}  // namespace
+
+// --- TControl ---
+
+TControl::TControl(TForm& form, QWidget* widget) : TComponent(&form), form_(form), widget_(widget) {}
+
+int TControl::Left() const
+{
+    return widget_->x();
+}
+
+int TControl::Top() const
+{
+    return widget_->y();
+}
+
+int TControl::Width() const
+{
+    return widget_->width();
+}
+
+int TControl::Height() const
+{
+    return widget_->height();
+}
+
+void TControl::SetLeft(int left)
+{
+    widget_->move(left, widget_->y());
+}
+
+void TControl::SetTop(int top)
+{
+    widget_->move(widget_->x(), top);
+}
+
+void TControl::SetWidth(int width)
+{
+    widget_->resize(width, widget_->height());
+}
+
+void TControl::SetHeight(int height)
+{
+    widget_->resize(widget_->width(), height);
+}
+
+void TControl::Fire(const TNotifyEvent& handler)
+{
+    if (handler && form_.EventsEnabled()) Application->CallHandler(handler, this);
+}
+
+bool TControl::ReadProperty(std::string_view name, const PropertyReader& value)
+{
+    if (SameText(name, "Left")) {
+        SetLeft(value.Integer(-32768, 32767));
+    } else if (SameText(name, "Top")) {
+        SetTop(value.Integer(-32768, 32767));
+    } else if (SameText(name, "Width")) {
+        SetWidth(value.Integer(0, 32767));
+    } else if (SameText(name, "Height")) {
+        SetHeight(value.Integer(0, 32767));
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// --- TWinControl ---
+
+bool TWinControl::Focused() const
+{
+    return Widget()->hasFocus();
+}
+
+void TWinControl::SetFocus()
+{
+    Widget()->setFocus(Qt::OtherFocusReason);
+}
+
+bool TWinControl::ReadProperty(std::string_view name, const PropertyReader& value)
+{
+    if (SameText(name, "TabOrder")) {
+        SetTabOrder(value.Integer(0, 32767));
+        return true;
+    }
+    return TControl::ReadProperty(name, value);
+}
+
+// --- TLabel ---
+
+TLabel::TLabel(TForm& form) : TControl(form, new QLabel(form.Window())), label_(static_cast<QLabel*>(Widget()))
+{
+    label_->setTextFormat(Qt::PlainText);
+    label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+std::string TLabel::Caption() const
+{
+    return ToStdString(label_->text());
+}
+
+void TLabel::SetCaption(const std::string& caption)
+{
+    label_->setText(ToQString(caption));
+}
+
+bool TLabel::ReadProperty(std::string_view name, const PropertyReader& value)
+{
+    if (SameText(name, "Caption")) {
+        SetCaption(value.String());
+        return true;
+    }
+    return TControl::ReadProperty(name, value);
+}
+
+// --- TEdit ---
+
+TEdit::TEdit(TForm& form) : TWinControl(form, new QLineEdit(form.Window())), edit_(static_cast<QLineEdit*>(Widget()))
+{
+    // textChanged, unlike textEdited, also reports changes made by SetText.
+    QObject::connect(edit_, &QLineEdit::textChanged, edit_, [this] { Fire(OnChange); });
+}
+
+std::string TEdit::Text() const
+{
+    return ToStdString(edit_->text());
+}
+
+void TEdit::SetText(const std::string& text)
+{
+    edit_->setText(ToQString(text));
+}
+
+bool TEdit::ReadProperty(std::string_view name, const PropertyReader& value)
+{
+    if (SameText(name, "Text")) {
+        SetText(value.String());
+    } else if (SameText(name, "OnChange")) {
+        OnChange = value.Handler();
+    } else {
+        return TWinControl::ReadProperty(name, value);
+    }
+    return true;
+}
+
+// --- TMemo ---
+
+TMemo::TMemo(TForm& form)
+    : TWinControl(form, new QPlainTextEdit(form.Window())), text_(static_cast<QPlainTextEdit*>(Widget()))
+{
+    text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    text_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    text_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    text_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // Tab moves the focus on, as in every other control.
+    text_->setTabChangesFocus(true);
+}
+
+std::string TMemo::Text() const
+{
+    return ToStdString(text_->toPlainText());
+}
+
+void TMemo::Clear()
+{
+    text_->clear();
+}
+
+bool TMemo::ReadOnly() const
+{
+    return text_->isReadOnly();
+}
+
+void TMemo::SetReadOnly(bool readOnly)
+{
+    text_->setReadOnly(readOnly);
+    // Read-only still lets the user select with mouse and keyboard (Ctrl+A
+    // included) and copy; setReadOnly alone would allow the mouse only.
+    text_->setTextInteractionFlags(readOnly ? Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard
+                                            : Qt::TextEditorInteraction);
+}
+
+bool TMemo::ReadProperty(std::string_view name, const PropertyReader& value)
+{
+    if (SameText(name, "ReadOnly")) {
+        SetReadOnly(value.Boolean());
+        return true;
+    }
+    return TWinControl::ReadProperty(name, value);
+}
+
+void TMemoLines::Add(const std::string& line)
+{
+    memo_.text_->appendPlainText(ToQString(line));
+}
+
+void TMemoLines::Clear()
+{
+    memo_.Clear();
+}
+
+int TMemoLines::Count() const
+{
+    const QTextDocument* document = memo_.text_->document();
+    return document->isEmpty() ? 0 : document->blockCount();
+}
+
+std::string TMemoLines::operator[](int index) const
+{
+    return ToStdString(memo_.text_->document()->findBlockByNumber(index).text());
+}
+
+// --- TButton ---
+
+TButton::TButton(TForm& form)
+    : TWinControl(form, new QPushButton(form.Window())), button_(static_cast<QPushButton*>(Widget()))
+{
+    button_->setAutoDefault(false);
+    button_->setDefault(false);
+    QObject::connect(button_, &QPushButton::clicked, button_, [this] { Fire(OnClick); });
+}
+
+std::string TButton::Caption() const
+{
+    return ToStdString(button_->text());
+}
+
+void TButton::SetCaption(const std::string& caption)
+{
+    // Qt reads '&' in a button's text as the accelerator mark, as captions do.
+    button_->setText(ToQString(caption));
+}
+
+void TButton::Click()
+{
+    button_->click();
+}
+
+bool TButton::ReadProperty(std::string_view name, const PropertyReader& value)
+{
+    if (SameText(name, "Caption")) {
+        SetCaption(value.String());
+    } else if (SameText(name, "OnClick")) {
+        OnClick = value.Handler();
+    } else {
+        return TWinControl::ReadProperty(name, value);
+    }
+    return true;
+}
+
+}  // namespace vcl
