@@ -1,0 +1,79 @@
+#include "Unit1.h"
+
+#include <string>
+
+#include "engine/search.h"
+#include "engine/target.h"
+
+using namespace vcl;
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+// The message of the About command: the notice, then the web address.
+constexpr const char* kAboutText =
+    "Rationary 1.0 (c) 2026 the Rationary developers\n"
+    "https://rationary.example.org";
+
+// A memo's lines as a result list of the search.
+class MemoLines final : public rationary::LineSink {
+public:
+    explicit MemoLines(TMemo& memo) : memo_(memo) {}
+    void Add(const std::string& line) override { memo_.Lines.Add(line); }
+    void Clear() override { memo_.Lines.Clear(); }
+
+private:
+    TMemo& memo_;
+};
+
+}  // namespace
+
+TForm1::TForm1(TComponent* Owner) : TForm(Owner) {}
+
+FormClass TForm1::Class()
+{
+    return FormClass("TForm1")
+        .Field("Edit1", &TForm1::Edit1)
+        .Field("Label1", &TForm1::Label1)
+        .Field("Memo1", &TForm1::Memo1)
+        .Field("Button1", &TForm1::Button1)
+        .Field("Memo2", &TForm1::Memo2)
+        .Field("Memo3", &TForm1::Memo3)
+        .Field("Button2", &TForm1::Button2)
+        .Field("Button3", &TForm1::Button3)
+        .Field("Button4", &TForm1::Button4)
+        .Handler("Edit1Change", &TForm1::Edit1Change)
+        .Handler("Button1Click", &TForm1::Button1Click)
+        .Handler("Button2Click", &TForm1::Button2Click)
+        .Handler("Button3Click", &TForm1::Button3Click)
+        .Handler("Button4Click", &TForm1::Button4Click);
+}
+
+void TForm1::Edit1Change(TObject* /*Sender*/)
+{
+    rationary::ParseTargetText(Edit1->Text());
+}
+
+void TForm1::Button1Click(TObject* /*Sender*/)
+{
+    MemoLines fractions(*Memo1);
+    MemoLines ratios(*Memo2);
+    MemoLines values(*Memo3);
+    rationary::SearchFractions(fractions, ratios, values, [] { Application->ProcessMessages(); });
+}
+
+void TForm1::Button2Click(TObject* /*Sender*/)
+{
+    rationary::CancelRequested = true;
+}
+
+void TForm1::Button3Click(TObject* /*Sender*/)
+{
+    Close();
+}
+
+void TForm1::Button4Click(TObject* /*Sender*/)
+{
+    ShowMessage(kAboutText);
+}

@@ -1,0 +1,33 @@
+// The main window: the number entry, the four commands and the three result
+// lists, laid out by the form description Unit1.dfm (embedded as TFORM1).
+#pragma once
+
+#include "vcl/qt/vcl.h"
+
+class TForm1 : public vcl::TForm {
+public:
+    // The controls, bound by name from the form description.
+    vcl::TEdit* Edit1 = nullptr;
+    vcl::TLabel* Label1 = nullptr;
+    vcl::TMemo* Memo1 = nullptr;  // fractions
+    vcl::TButton* Button1 = nullptr;
+    vcl::TMemo* Memo2 = nullptr;  // error ratios
+    vcl::TMemo* Memo3 = nullptr;  // values
+    vcl::TButton* Button2 = nullptr;
+    vcl::TButton* Button3 = nullptr;
+    vcl::TButton* Button4 = nullptr;
+
+    // The handlers, bound by name from the form description.
+    void Edit1Change(vcl::TObject* Sender);
+    void Button1Click(vcl::TObject* Sender);
+    void Button2Click(vcl::TObject* Sender);
+    void Button3Click(vcl::TObject* Sender);
+    void Button4Click(vcl::TObject* Sender);
+
+    explicit TForm1(vcl::TComponent* Owner);
+
+    // The published fields and handlers, for the form loader.
+    static vcl::FormClass Class();
+};
+
+extern TForm1* Form1;
