@@ -11,7 +11,7 @@ xvfb xauth xdotool xclip x11-utils imagemagick
 locales
 clang libclang-rt-14-dev llvm
 valgrind
-desktop-file-utils appstream librsvg2-bin dpkg-dev file"
+desktop-file-utils appstream librsvg2-bin dpkg-dev file groff-base"
 
 missing=""
 for p in $PACKAGES; do

@@ -1,0 +1,32 @@
+# Shared by the packaging checks: failing with a message, and installing the
+# build tree into a scratch root the way the Debian package lays it out.
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# The prefix the Debian package installs into.
+PREFIX=/usr
+
+# stage BUILD_DIR ROOT COMPONENT [ARGS...]: a fresh install of BUILD_DIR under
+# ROOT with the package's prefix; one component, or all when COMPONENT is "".
+# ARGS go to cmake --install.
+stage() {
+  local build=$1 root=$2 component=$3
+  shift 3
+  local args=(--prefix "$PREFIX")
+  if [ -n "$component" ]; then args+=(--component "$component"); fi
+  rm -rf "$root"
+  mkdir -p "$root"
+  DESTDIR=$root cmake --install "$build" "${args[@]}" "$@" >"$root.install.log" 2>&1 ||
+    { cat "$root.install.log" >&2; fail "cmake --install $build ${args[*]} $* failed"; }
+}
+
+# desktop_key FILE KEY: the value of KEY in the [Desktop Entry] group of FILE.
+desktop_key() {
+  awk -v key="$2" '
+    /^\[/ { group = $0; next }
+    group == "[Desktop Entry]" && index($0, key "=") == 1 { print substr($0, length(key) + 2); exit }
+  ' "$1"
+}

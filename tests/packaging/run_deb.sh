@@ -1,0 +1,70 @@
+#!/bin/bash
+# Unpacks the Debian package into a scratch root, starts the program there the
+# way its desktop entry says, on a virtual X server of its own, waits for the
+# window titled "Rationary", exits it with Alt+E and expects a clean end.
+#   run_deb.sh DEB_DIR SCRATCH_DIR VERSION APP_ID
+set -euo pipefail
+. "$(dirname "$0")/common.sh"
+debs=$1 scratch=$2 version=$3 app_id=$4
+
+deb=$debs/rationary_${version}_$(dpkg --print-architecture).deb
+[ -f "$deb" ] || fail "no package $deb"
+rm -rf "$scratch"
+mkdir -p "$scratch"
+root=$scratch/root
+dpkg-deb -x "$deb" "$root"
+
+# The program as the desktop entry starts it.
+desktop=$root$PREFIX/share/applications/$app_id.desktop
+[ -f "$desktop" ] || fail "the package has no $desktop"
+exec_line=$(desktop_key "$desktop" Exec)
+case "$exec_line" in
+  */* | *' '* | '') fail "Exec=$exec_line is not a bare program name" ;;
+esac
+exe=$root$PREFIX/bin/$exec_line
+[ -x "$exe" ] || fail "Exec=$exec_line is not in the package's $PREFIX/bin"
+
+xvfb_pid='' app_pid=''
+cleanup() {
+  if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; wait "$app_pid" 2>/dev/null || true; fi
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display itself and reports its number on fd 3.
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$scratch/display" 2>"$scratch/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$scratch/display" ] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || { cat "$scratch/xvfb.log" >&2; fail "Xvfb did not start"; }
+  sleep 0.1
+done
+[ -s "$scratch/display" ] || fail "Xvfb reported no display"
+export DISPLAY=":$(head -n1 "$scratch/display")"
+unset WAYLAND_DISPLAY LD_LIBRARY_PATH
+
+QT_QPA_PLATFORM=xcb "$exe" >"$scratch/app.log" 2>&1 &
+app_pid=$!
+
+if ! window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Rationary$' | head -n1) ||
+   [ -z "$window" ]; then
+  cat "$scratch/app.log" >&2
+  fail "no window titled Rationary appeared within 30 s"
+fi
+echo "window $window: $(xdotool getwindowname "$window")"
+
+xdotool windowfocus --sync "$window"
+xdotool key --clearmodifiers alt+e
+for _ in $(seq 100); do
+  kill -0 "$app_pid" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$app_pid" 2>/dev/null; then
+  cat "$scratch/app.log" >&2
+  fail "the program still runs 10 s after Alt+E"
+fi
+rc=0
+wait "$app_pid" || rc=$?
+app_pid=''
+cat "$scratch/app.log"
+[ "$rc" = 0 ] || fail "the program ended with status $rc"
