@@ -30,6 +30,7 @@ cleanup() {
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
 }
 trap cleanup EXIT
+trap 'exit 1' TERM INT HUP
 
 # Xvfb picks a free display itself and reports its number on fd 3.
 Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$scratch/display" 2>"$scratch/xvfb.log" &
@@ -53,7 +54,7 @@ if ! window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Rationary$
 fi
 echo "window $window: $(xdotool getwindowname "$window")"
 
-xdotool windowfocus --sync "$window"
+timeout 10 xdotool windowfocus --sync "$window" || fail "the window $window takes no focus"
 xdotool key --clearmodifiers alt+e
 for _ in $(seq 100); do
   kill -0 "$app_pid" 2>/dev/null || break
