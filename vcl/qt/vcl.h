@@ -6,4 +6,5 @@
 #include "vcl/qt/classes.h"
 #include "vcl/qt/controls.h"
 #include "vcl/qt/dialogs.h"
+#include "vcl/qt/form_loader.h"
 #include "vcl/qt/forms.h"
