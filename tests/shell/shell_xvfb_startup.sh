@@ -1,0 +1,71 @@
+#!/bin/sh
+# The window's start-up on a real X server. Starts Xvfb on a display it picks
+# itself, then
+#  1. runs the start-up test program on the xcb platform, which also saves a
+#     screenshot (startup-test.png);
+#  2. starts the program, waits for its window, saves a screenshot of the
+#     screen with ImageMagick (rationary.png), presses Alt+E and checks that
+#     the program ends with status 0.
+# Xvfb, and the program if it is still running, are always stopped.
+#   shell_xvfb_startup.sh <start-up test> <program> <output directory>
+set -eu
+startup_test=$1
+program=$2
+out_dir=$3
+mkdir -p "$out_dir"
+
+work=$(mktemp -d)
+xvfb_pid=""
+program_pid=""
+cleanup() {
+  if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null || true; wait "$program_pid" 2>/dev/null || true; fi
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM
+
+# -displayfd: Xvfb takes the first free display and writes its number once
+# it accepts connections.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$out_dir/xvfb.log" &
+xvfb_pid=$!
+tries=0
+while [ ! -s "$work/display" ]; do
+  if ! kill -0 "$xvfb_pid" 2>/dev/null; then echo "Xvfb did not start:" >&2; cat "$out_dir/xvfb.log" >&2; exit 1; fi
+  tries=$((tries + 1))
+  if [ "$tries" -gt 100 ]; then echo "Xvfb gave no display within 10 s" >&2; exit 1; fi
+  sleep 0.1
+done
+DISPLAY=":$(head -n 1 "$work/display")"
+export DISPLAY
+unset WAYLAND_DISPLAY || true
+export QT_QPA_PLATFORM=xcb
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR="$work/runtime"
+echo "X server on $DISPLAY"
+
+# 1. The start-up checks, in process.
+RATIONARY_TEST_SCREENSHOT="$out_dir/startup-test.png" "$startup_test" -platform xcb
+test -s "$out_dir/startup-test.png"
+
+# 2. The program itself.
+"$program" &
+program_pid=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Rationary$' | head -n 1)
+if [ -z "$window" ]; then echo "no window named Rationary appeared" >&2; exit 1; fi
+sleep 0.5  # let it paint
+import -window root "$out_dir/rationary.png"
+echo "screenshots: $out_dir/startup-test.png $out_dir/rationary.png"
+xdotool windowfocus --sync "$window"
+xdotool key alt+e
+tries=0
+while kill -0 "$program_pid" 2>/dev/null; do
+  tries=$((tries + 1))
+  if [ "$tries" -gt 100 ]; then echo "the program did not end within 10 s of Alt+E" >&2; exit 1; fi
+  sleep 0.1
+done
+status=0
+wait "$program_pid" || status=$?
+program_pid=""
+if [ "$status" -ne 0 ]; then echo "the program ended with status $status" >&2; exit 1; fi
+echo "the program ended with status 0"
