@@ -1,0 +1,167 @@
+# Build-time embedding of form descriptions and version information.
+#
+# vcl_add_form_resource(<target> <RESOURCE_NAME> <text-form-file>)
+#   Compiles <text-form-file> (relative to the current source directory) with
+#   form2bin into a binary form stream at build time, generates a C++ source
+#   that embeds its bytes and registers them under <RESOURCE_NAME>, and adds
+#   that source to <target>, so that vcl::FindResource("<RESOURCE_NAME>")
+#   returns the bytes at run time. Rebuilds when the form file or form2bin
+#   changes. Call it in the directory that defines <target>. <target> gets
+#   linked to vcl_core (keyword signature, PUBLIC).
+#
+#   <target> may be a static library that executables and tests link: the
+#   registration lives in a static initialiser that nothing references, which
+#   the linker would leave in the archive. So every target that links <target>
+#   gets the linker option --undefined=<symbol> for the registration's
+#   extern "C" symbol (an INTERFACE link option of <target>); that pulls the
+#   generated object out of the archive, and only it, into each consumer.
+#
+# vcl_add_version_note(<target> VERSION <a.b.c.d> DESCRIPTION <text>
+#                      [PRODUCT_VERSION <a.b.c.d>] [SECTION <name>])
+#   Embeds the file version, the product version (defaults to VERSION) and the
+#   file description in <target> (an executable or shared library) as one ELF
+#   note in the section <name>, by default .note.<project name in lower
+#   case>.version. The note's owner is "VersionInfo", its type 1, and its
+#   description holds the NUL-terminated strings
+#     FileVersion=<a.b.c.d>  ProductVersion=<a.b.c.d>  FileDescription=<text>
+#   so that `readelf -n` lists the note and `readelf -p <section>` prints the
+#   three strings.
+
+include_guard(GLOBAL)
+
+set(_VCL_RESOURCES_MODULE_DIR ${CMAKE_CURRENT_LIST_DIR})
+
+function(vcl_add_form_resource target resource_name form_file)
+  if(ARGN)
+    message(FATAL_ERROR "vcl_add_form_resource: unexpected arguments: ${ARGN}")
+  endif()
+  if(NOT TARGET ${target})
+    message(FATAL_ERROR "vcl_add_form_resource: ${target} is not a target")
+  endif()
+  get_target_property(target_dir ${target} SOURCE_DIR)
+  if(NOT target_dir STREQUAL CMAKE_CURRENT_SOURCE_DIR)
+    message(FATAL_ERROR "vcl_add_form_resource: call it in ${target_dir}, where ${target} is defined")
+  endif()
+  if(NOT resource_name MATCHES "^[A-Za-z_][A-Za-z0-9_]*$")
+    message(FATAL_ERROR "vcl_add_form_resource: resource name '${resource_name}' is not an identifier")
+  endif()
+  string(TOUPPER "${resource_name}" key)
+  get_property(known GLOBAL PROPERTY _VCL_FORM_RESOURCES_${target})
+  if(key IN_LIST known)
+    message(FATAL_ERROR "vcl_add_form_resource: ${target} already embeds a resource ${resource_name}")
+  endif()
+  set_property(GLOBAL APPEND PROPERTY _VCL_FORM_RESOURCES_${target} ${key})
+
+  cmake_path(ABSOLUTE_PATH form_file BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} NORMALIZE
+             OUTPUT_VARIABLE form_path)
+  string(MAKE_C_IDENTIFIER "${target}" target_id)
+  set(out_dir ${CMAKE_CURRENT_BINARY_DIR}/vcl_resources/${target_id})
+  set(bin ${out_dir}/${resource_name}.bin)
+  set(cpp ${out_dir}/${resource_name}.cpp)
+  set(symbol vcl_resource_${target_id}_${resource_name})
+
+  add_custom_command(
+    OUTPUT ${bin} ${cpp}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}
+    COMMAND form2bin ${form_path} ${bin}
+    COMMAND ${CMAKE_COMMAND} -DVCL_INPUT=${bin} -DVCL_OUTPUT=${cpp} -DVCL_NAME=${resource_name}
+            -DVCL_SYMBOL=${symbol} -P ${_VCL_RESOURCES_MODULE_DIR}/VclEmbedResource.cmake
+    DEPENDS ${form_path} form2bin ${_VCL_RESOURCES_MODULE_DIR}/VclEmbedResource.cmake
+    COMMENT "Compiling form ${form_file} into resource ${resource_name}"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${cpp})
+  target_link_libraries(${target} PUBLIC vcl_core)
+  target_link_options(${target} INTERFACE "LINKER:--undefined=${symbol}")
+endfunction()
+
+function(_vcl_check_version what value)
+  if(NOT value MATCHES "^([0-9]+)\\.([0-9]+)\\.([0-9]+)\\.([0-9]+)$")
+    message(FATAL_ERROR "vcl_add_version_note: ${what} '${value}' is not of the form a.b.c.d")
+  endif()
+  foreach(i 1 2 3 4)
+    if(CMAKE_MATCH_${i} GREATER 65535)
+      message(FATAL_ERROR "vcl_add_version_note: ${what} '${value}' has a part above 65535")
+    endif()
+  endforeach()
+endfunction()
+
+# Appends the bytes of <text> and a NUL, as "0x..," C initialisers, to <var>;
+# adds their count to <count_var>.
+function(_vcl_append_c_string var count_var text)
+  string(HEX "${text}" hex)
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1, " items "${hex}")
+  string(LENGTH "${hex}" hex_length)
+  math(EXPR count "${${count_var}} + ${hex_length} / 2 + 1")
+  set(${var} "${${var}}${items}0x00, " PARENT_SCOPE)
+  set(${count_var} ${count} PARENT_SCOPE)
+endfunction()
+
+function(vcl_add_version_note target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "VERSION;PRODUCT_VERSION;DESCRIPTION;SECTION" "")
+  if(arg_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "vcl_add_version_note: unexpected arguments: ${arg_UNPARSED_ARGUMENTS}")
+  endif()
+  if(NOT TARGET ${target})
+    message(FATAL_ERROR "vcl_add_version_note: ${target} is not a target")
+  endif()
+  get_target_property(type ${target} TYPE)
+  if(NOT type STREQUAL "EXECUTABLE" AND NOT type STREQUAL "SHARED_LIBRARY")
+    message(FATAL_ERROR "vcl_add_version_note: ${target} is a ${type}, not an executable or shared library")
+  endif()
+  if(NOT DEFINED arg_VERSION OR NOT DEFINED arg_DESCRIPTION OR arg_DESCRIPTION STREQUAL "")
+    message(FATAL_ERROR "vcl_add_version_note: VERSION and a non-empty DESCRIPTION are required")
+  endif()
+  if(NOT DEFINED arg_PRODUCT_VERSION)
+    set(arg_PRODUCT_VERSION ${arg_VERSION})
+  endif()
+  _vcl_check_version(VERSION "${arg_VERSION}")
+  _vcl_check_version(PRODUCT_VERSION "${arg_PRODUCT_VERSION}")
+  if(NOT DEFINED arg_SECTION)
+    string(TOLOWER "${PROJECT_NAME}" project_lower)
+    string(MAKE_C_IDENTIFIER "${project_lower}" project_lower)
+    set(arg_SECTION ".note.${project_lower}.version")
+  endif()
+  if(NOT arg_SECTION MATCHES "^\\.note\\.[A-Za-z0-9_.]+$")
+    message(FATAL_ERROR "vcl_add_version_note: section '${arg_SECTION}' must be .note.<letters, digits, _ or .>")
+  endif()
+
+  set(name_items "")
+  set(name_size 0)
+  _vcl_append_c_string(name_items name_size "VersionInfo")
+  set(desc_items "")
+  set(desc_size 0)
+  _vcl_append_c_string(desc_items desc_size "FileVersion=${arg_VERSION}")
+  _vcl_append_c_string(desc_items desc_size "ProductVersion=${arg_PRODUCT_VERSION}")
+  _vcl_append_c_string(desc_items desc_size "FileDescription=${arg_DESCRIPTION}")
+  # Note fields are padded to 4 bytes; the sizes exclude the padding.
+  math(EXPR name_padded "(${name_size} + 3) / 4 * 4")
+  math(EXPR desc_padded "(${desc_size} + 3) / 4 * 4")
+
+  string(MAKE_C_IDENTIFIER "${target}" target_id)
+  set(cpp ${CMAKE_CURRENT_BINARY_DIR}/vcl_version_note/${target_id}.cpp)
+  file(CONFIGURE OUTPUT ${cpp} @ONLY CONTENT [=[
+// Generated by vcl_add_version_note for @target@. Do not edit.
+// One ELF note (owner "VersionInfo", type 1) with the version strings.
+#include <cstdint>
+
+namespace {
+
+struct VersionNote {
+    std::uint32_t nameSize;
+    std::uint32_t descriptionSize;
+    std::uint32_t type;
+    unsigned char name[@name_padded@];
+    unsigned char description[@desc_padded@];
+};
+
+[[gnu::used, gnu::section("@arg_SECTION@"), gnu::aligned(4)]]
+const VersionNote kVersionNote = {
+    @name_size@, @desc_size@, 1,
+    {@name_items@},
+    {@desc_items@},
+};
+
+}  // namespace
+]=])
+  target_sources(${target} PRIVATE ${cpp})
+endfunction()
