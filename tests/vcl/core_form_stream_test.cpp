@@ -340,12 +340,14 @@ std::vector<unsigned char> NestedLists(int depth) {
 
 TEST(CoreFormStream, NestingIsBoundedInReaderAndWriter) {
     const int limit = vcl::kMaxFormNesting;
-    for (const auto& [what, make] : {std::pair{"objects", &NestedObjects}, std::pair{"lists", &NestedLists}}) {
-        const std::vector<unsigned char> deepest = make(limit);
+    for (const auto& kind : {std::pair{"objects", &NestedObjects}, std::pair{"lists", &NestedLists}}) {
+        const char* what = kind.first;
+        const std::vector<unsigned char> deepest = kind.second(limit);
         const FormObject tree = vcl::ReadFormStream(deepest);
         EXPECT_EQ(vcl::WriteFormStream(tree), deepest) << what;
 
-        const std::string message = MessageOf([&] { vcl::ReadFormStream(make(limit + 1)); });
+        const std::vector<unsigned char> tooDeep = kind.second(limit + 1);
+        const std::string message = MessageOf([&] { vcl::ReadFormStream(tooDeep); });
         EXPECT_NE(message.find("nest deeper than 64 levels"), std::string::npos) << what << ": " << message;
     }
     // A tree one level too deep is refused by the writer too.
