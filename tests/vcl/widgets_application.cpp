@@ -4,9 +4,11 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "widgets_test_form.h"
@@ -127,7 +129,11 @@ private slots:
             form->Close();
             terminatedAfterClose = Application->Terminated();
             QTimer::singleShot(0, form->Window(), [&] { postedEventRan = true; });
-            for (int i = 0; i < kPumps; ++i) {
+            // The pump dispatches at most once per clock tick: keep pumping,
+            // as a search does, until the posted event has had its tick.
+            QElapsedTimer clock;
+            clock.start();
+            while (pumpsAfterClose < kPumps || (!postedEventRan && clock.elapsed() < 1000)) {
                 Application->ProcessMessages();
                 ++pumpsAfterClose;
             }
@@ -136,7 +142,7 @@ private slots:
         QTimer::singleShot(0, form->Window(), [form] { form->Button1->Click(); });
         Application->Run();
         QVERIFY(terminatedAfterClose);
-        QCOMPARE(pumpsAfterClose, kPumps);
+        QVERIFY(pumpsAfterClose >= kPumps);
         QVERIFY(postedEventRan);
         QVERIFY(visibleAtTheEnd);
         QCOMPARE(form_, nullptr);
@@ -246,9 +252,45 @@ private slots:
         QVERIFY(!ran);  // the hook replaced the toolkit's processing
 
         Application->SetPumpHook(std::move(previous));
-        Application->ProcessMessages();
+        QElapsedTimer clock;
+        clock.start();
+        while (!ran && clock.elapsed() < 1000) Application->ProcessMessages();
         QCOMPARE(hookCalls, 1);
         QVERIFY(ran);
+        QVERIFY(clock.elapsed() < 20);  // within a tick or so
+    }
+
+    // A tight loop of calls, as a search makes, costs a dispatch at most once
+    // per millisecond, yet every posted event is dispatched within a tick.
+    void processMessagesInATightLoopDispatchesAtMostOncePerMillisecond()
+    {
+        int passes = 0;
+        QTimer everyPass;  // a zero timer fires once per pass of event processing
+        everyPass.setInterval(0);
+        QObject::connect(&everyPass, &QTimer::timeout, [&] { ++passes; });
+        everyPass.start();
+
+        QElapsedTimer clock;
+        clock.start();
+        qint64 worstDelay = 0;
+        bool pending = false;
+        qint64 postedAt = 0;
+        for (int i = 0; i < 2'000'000 && clock.elapsed() < 200; ++i) {
+            if (!pending) {
+                pending = true;
+                postedAt = clock.nsecsElapsed();
+                QTimer::singleShot(0, this, [&] {
+                    worstDelay = std::max(worstDelay, clock.nsecsElapsed() - postedAt);
+                    pending = false;
+                });
+            }
+            Application->ProcessMessages();
+        }
+        everyPass.stop();
+        const qint64 elapsedMs = clock.elapsed();
+        QVERIFY2(passes <= elapsedMs + 2, qPrintable(QString("%1 passes in %2 ms").arg(passes).arg(elapsedMs)));
+        QVERIFY(passes >= 2);
+        QVERIFY2(worstDelay < 20'000'000, qPrintable(QString("an event waited %1 ns").arg(worstDelay)));
     }
 };
 

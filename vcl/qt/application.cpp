@@ -186,7 +186,7 @@ void TApplication::Terminate() noexcept
     if (runLoop_ != nullptr) runLoop_->quit();
 }
 
-void TApplication::ProcessMessages()
+void TApplication::DispatchPending()
 {
     if (pumpHook_) {
         pumpHook_();

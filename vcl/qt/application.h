@@ -24,7 +24,14 @@
 //    Run returns at once when Terminate came before it or there is no main
 //    form.
 //  - ProcessMessages dispatches the pending events and returns; it never
-//    waits. A pump hook, when set, replaces it entirely.
+//    waits. A pass of the toolkit's event processing costs microseconds even
+//    when nothing is pending, and a search calls ProcessMessages for every
+//    denominator, so it dispatches at most once per tick of the coarse
+//    monotonic clock (1 to 4 ms on Linux, never less than 1 ms): a call in
+//    the same tick as the last dispatch returns at once, and whatever is
+//    pending then waits for the next tick or the event loop. Nothing is lost
+//    and nothing waits longer than a tick while calls keep coming. A pump hook,
+//    when set, replaces it entirely.
 //  - Every event handler is called through CallHandler: an exception that
 //    leaves it (vcl::Exception, any std::exception, anything else) is shown by
 //    ShowException and goes no further, so none ever crosses a Qt frame.
@@ -34,6 +41,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <ctime>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -82,7 +91,11 @@ public:
     void CreateForm(Form*& reference);
 
     void Run();
-    void ProcessMessages();
+    void ProcessMessages()
+    {
+        if (!pumpHook_ && !DispatchDue()) return;
+        DispatchPending();
+    }
     void Terminate() noexcept;
     bool Terminated() const noexcept { return terminated_; }
     TForm* MainForm() const noexcept { return mainForm_; }
@@ -110,6 +123,20 @@ private:
         std::function<void()> forget;  // resets the caller's reference
     };
 
+    // Whether a tick of the coarse clock (a read of the vDSO's clock page,
+    // a few nanoseconds) has passed since the last dispatch.
+    bool DispatchDue() noexcept
+    {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+        const std::int64_t nanoseconds = static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+        if (nanoseconds - lastDispatch_ < kDispatchInterval) return false;
+        lastDispatch_ = nanoseconds;
+        return true;
+    }
+    void DispatchPending();
+    static constexpr std::int64_t kDispatchInterval = 1'000'000;  // ns
+
     void RequireInitialized() const;
     static void LoadFormResource(TForm& form, const FormClass& formClass);
     void AddForm(std::unique_ptr<TForm> form, std::function<void()> forget);
@@ -130,6 +157,7 @@ private:
 
     TMessageBoxHook messageBoxHook_;
     TPumpHook pumpHook_;
+    std::int64_t lastDispatch_ = -kDispatchInterval;  // coarse clock, ns
 };
 
 // The one application object, created on first use.

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QEvent>
 #include <QPushButton>
 #include <QRect>
 #include <QString>
@@ -243,11 +244,32 @@ std::string TMemoLines::operator[](int index) const
 
 // --- TButton ---
 
+namespace {
+
+// A button's accelerator (Alt+letter) presses it at once, without moving the
+// focus; Qt would otherwise take the focus and animate a 100 ms press first,
+// which during a running search delays a Cancel by that much.
+class ImmediateAccelerator final : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Shortcut) return false;
+        auto* button = static_cast<QAbstractButton*>(watched);
+        if (button->isEnabled()) button->click();
+        return true;
+    }
+};
+
+}  // namespace
+
 TButton::TButton(TForm& form)
     : TWinControl(form, new QPushButton(form.Window())), button_(static_cast<QPushButton*>(Widget()))
 {
     button_->setAutoDefault(false);
     button_->setDefault(false);
+    button_->installEventFilter(new ImmediateAccelerator(button_));
     QObject::connect(button_, &QPushButton::clicked, button_, [this] { Fire(OnClick); });
 }
 
