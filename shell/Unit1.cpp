@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "About.h"
 #include "engine/search.h"
 #include "engine/target.h"
 
@@ -10,11 +11,6 @@ using namespace vcl;
 TForm1* Form1 = nullptr;
 
 namespace {
-
-// The message of the About command: the notice, then the web address.
-constexpr const char* kAboutText =
-    "Rationary 1.0 (c) 2026 the Rationary developers\n"
-    "https://rationary.example.org";
 
 // A memo's lines as a result list of the search.
 class MemoLines final : public rationary::LineSink {
@@ -75,5 +71,5 @@ void TForm1::Button3Click(TObject* /*Sender*/)
 
 void TForm1::Button4Click(TObject* /*Sender*/)
 {
-    ShowMessage(kAboutText);
+    ShowMessage(about::kText);
 }

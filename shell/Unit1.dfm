@@ -18,6 +18,7 @@ object Form1: TForm1
     Width = 40
     Height = 13
     Caption = 'Number:'
+    FocusControl = Edit1
   end
   object Edit1: TEdit
     Left = 56
@@ -27,6 +28,8 @@ object Form1: TForm1
     TabOrder = 0
     Text = ''
     OnChange = Edit1Change
+    AccessibleName = 'Number'
+    AccessibleDescription = 'The number to approximate by fractions'
   end
   object Memo1: TMemo
     Left = 8
@@ -35,6 +38,8 @@ object Form1: TForm1
     Height = 249
     ReadOnly = True
     TabOrder = 1
+    AccessibleName = 'Fractions'
+    AccessibleDescription = 'The fractions p / q in lowest terms that lie within the bound, by increasing denominator'
   end
   object Button1: TButton
     Left = 312
@@ -52,6 +57,8 @@ object Form1: TForm1
     Height = 249
     ReadOnly = True
     TabOrder = 3
+    AccessibleName = 'Error ratios'
+    AccessibleDescription = 'The error of each fraction divided by the bound'
   end
   object Memo3: TMemo
     Left = 408
@@ -60,6 +67,8 @@ object Form1: TForm1
     Height = 249
     ReadOnly = True
     TabOrder = 4
+    AccessibleName = 'Values'
+    AccessibleDescription = 'The value of each fraction and the number of leading decimals it shares with the number'
   end
   object Button2: TButton
     Left = 384

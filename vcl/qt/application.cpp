@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QFont>
+#include <QLocale>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
@@ -92,6 +93,15 @@ bool SameText(std::string_view a, std::string_view b) noexcept
         if (lower(a[i]) != lower(b[i])) return false;
     }
     return true;
+}
+
+char SystemDecimalSeparator()
+{
+    const QString separator = QLocale::system().decimalPoint();
+    if (separator.size() == 1 && separator[0].unicode() > 0x20 && separator[0].unicode() < 0x7F) {
+        return static_cast<char>(separator[0].unicode());
+    }
+    return '.';
 }
 
 TApplication& ApplicationObject()

@@ -160,6 +160,10 @@ private:
     std::int64_t lastDispatch_ = -kDispatchInterval;  // coarse clock, ns
 };
 
+// The decimal separator of the user's regional settings (the numeric
+// locale of the environment), or '.' when it is not a single character.
+char SystemDecimalSeparator();
+
 // The one application object, created on first use.
 TApplication& ApplicationObject();
 

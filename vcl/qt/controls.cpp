@@ -91,6 +91,11 @@ bool TControl::ReadProperty(std::string_view name, const PropertyReader& value)
         SetWidth(value.Integer(0, 32767));
     } else if (SameText(name, "Height")) {
         SetHeight(value.Integer(0, 32767));
+    } else if (SameText(name, "AccessibleName")) {
+        // What assistive technology announces for the control; nothing visible.
+        widget_->setAccessibleName(ToQString(value.String()));
+    } else if (SameText(name, "AccessibleDescription")) {
+        widget_->setAccessibleDescription(ToQString(value.String()));
     } else {
         return false;
     }
@@ -136,10 +141,20 @@ void TLabel::SetCaption(const std::string& caption)
     label_->setText(ToQString(caption));
 }
 
+void TLabel::SetFocusControl(TWinControl* control)
+{
+    focusControl_ = control;
+    label_->setBuddy(control != nullptr ? control->Widget() : nullptr);
+}
+
 bool TLabel::ReadProperty(std::string_view name, const PropertyReader& value)
 {
     if (SameText(name, "Caption")) {
         SetCaption(value.String());
+        return true;
+    }
+    if (SameText(name, "FocusControl")) {
+        focusControlName_ = value.Identifier();
         return true;
     }
     return TControl::ReadProperty(name, value);

@@ -87,10 +87,19 @@ public:
     std::string Caption() const;
     void SetCaption(const std::string& caption);
 
+    // The control the label names: screen readers announce the label's
+    // caption for it. Named in the description, resolved once the form has
+    // loaded (the control may come later in the description).
+    TWinControl* FocusControl() const noexcept { return focusControl_; }
+    void SetFocusControl(TWinControl* control);
+    const std::string& FocusControlName() const noexcept { return focusControlName_; }
+
     bool ReadProperty(std::string_view name, const PropertyReader& value) override;
 
 private:
     QLabel* label_;
+    TWinControl* focusControl_ = nullptr;
+    std::string focusControlName_;
 };
 
 // A one-line entry field. OnChange fires after every change of the text:

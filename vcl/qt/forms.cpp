@@ -213,6 +213,16 @@ void TForm::BeginLoading(std::string className)
 
 void TForm::EndLoading()
 {
+    for (const auto& control : controls_) {
+        auto* label = dynamic_cast<TLabel*>(control.get());
+        if (label == nullptr || label->FocusControlName().empty()) continue;
+        auto* target = dynamic_cast<TWinControl*>(FindComponent(label->FocusControlName()));
+        if (target == nullptr) {
+            throw Exception(Name() + "." + label->Name() + ".FocusControl: the form has no control " +
+                            label->FocusControlName() + " that can take the focus");
+        }
+        label->SetFocusControl(target);
+    }
     const std::vector<TWinControl*> list = TabOrderList();
     for (std::size_t i = 1; i < list.size(); ++i) QWidget::setTabOrder(list[i - 1]->Widget(), list[i]->Widget());
     loading_ = false;
