@@ -225,6 +225,29 @@ private slots:
         QVERIFY(Application->Terminated());
     }
 
+    // A screen reader announces the entry and the lists by name; the label
+    // is the entry's buddy. None of it changes what the window shows.
+    void controlsCarryAccessibleNames()
+    {
+        const struct {
+            vcl::TControl* control;
+            const char* name;
+            const char* descriptionWord;
+        } cases[] = {{Form1->Edit1, "Number", "number"},
+                     {Form1->Memo1, "Fractions", "fractions"},
+                     {Form1->Memo2, "Error ratios", "error"},
+                     {Form1->Memo3, "Values", "value"}};
+        for (const auto& c : cases) {
+            QCOMPARE(c.control->Widget()->accessibleName(), QString(c.name));
+            QVERIFY2(c.control->Widget()->accessibleDescription().contains(c.descriptionWord),
+                     qPrintable(c.control->Widget()->accessibleDescription()));
+        }
+        auto* label = static_cast<QLabel*>(Form1->Label1->Widget());
+        QCOMPARE(label->buddy(), Form1->Edit1->Widget());
+        QCOMPARE(Form1->Label1->FocusControl(), static_cast<vcl::TWinControl*>(Form1->Edit1));
+        QCOMPARE(label->text(), QString("Number:"));
+    }
+
     void fontFitsTheLayout()
     {
         const QFont font = Form1->Label1->Widget()->font();
