@@ -27,18 +27,18 @@ cases=(
 )
 screenshot_case=3.14159
 
-# Client positions of the controls: the points clicked and the size the
-# window must at least have.
+# Client positions of the controls: the points clicked, and the right and
+# bottom edges of the controls, which the window must take in.
 entry_at="176 42"
 find_at="344 44"
 list_at=("100 272" "300 272" "500 272")  # fractions, ratios, values
 list_names=(fractions ratios values)
-min_width=601 min_height=329
+min_width=593 min_height=321
 
 # Timeouts in seconds.
 start_timeout=30    # Xvfb and the window appear
 step_timeout=10     # one xdotool or xclip call
-copy_timeout=3      # the clipboard holds what Ctrl+C copied
+copy_timeout=5      # the clipboard holds what Ctrl+C copied
 search_timeout=30   # the values list reads as expected, then the program idles
 exit_timeout=10     # the program ends after Alt+E
 
@@ -46,6 +46,20 @@ step="start"
 current=""
 fail() {
   echo "FAIL${current:+ [$current]} $step: $*" >&2
+  if [ -n "${app_pid:-}" ] && ! kill -0 "$app_pid" 2>/dev/null; then
+    echo "(the program is no longer running)" >&2
+  fi
+  # What the screen shows: the visible windows (an error box has one of its
+  # own) and a picture of it.
+  if [ -n "${xvfb_pid:-}" ] && kill -0 "$xvfb_pid" 2>/dev/null && [ -n "${DISPLAY:-}" ]; then
+    local w name
+    for w in $(timeout 5 xdotool search --onlyvisible --name '' 2>/dev/null); do
+      name=$(timeout 5 xdotool getwindowname "$w" 2>/dev/null) || continue
+      [ -n "$name" ] && echo "visible window $w: $name" >&2
+    done
+    timeout 10 import -window root "$out/e2e-failure.png" 2>/dev/null &&
+      echo "screen at the failure: $out/e2e-failure.png" >&2
+  fi
   if [ -s "$out/e2e-program.log" ]; then
     echo "--- program output:" >&2
     cat "$out/e2e-program.log" >&2
@@ -154,16 +168,16 @@ mark_clipboard() {
   # -quiet keeps xclip in the foreground, serving until Ctrl+C takes over.
   printf '%s' "$copy_marker" | xclip -quiet -selection clipboard -i 2>/dev/null &
   clip_pids+=($!)
-  local t
-  for ((t = 0; t < step_timeout * 10; t++)); do
+  local deadline=$((SECONDS + step_timeout))
+  while [ "$SECONDS" -lt "$deadline" ]; do
     [ "$(timeout "$step_timeout" xclip -selection clipboard -o 2>/dev/null)" = "$copy_marker" ] && return 0
-    sleep 0.1
+    sleep 0.05
   done
-  fail "could not put a marker on the clipboard"
+  fail "could not put a marker on the clipboard within $step_timeout s"
 }
 read_copy() {
-  local t text
-  for ((t = 0; t < copy_timeout * 20; t++)); do
+  local deadline=$((SECONDS + copy_timeout)) text
+  while [ "$SECONDS" -lt "$deadline" ]; do
     if text=$(timeout "$step_timeout" xclip -selection clipboard -t UTF8_STRING -o 2>/dev/null) &&
        [ "$text" != "$copy_marker" ]; then
       printf '%s' "$text"
@@ -183,26 +197,30 @@ copy_list() {
   read_copy >"$2"
 }
 
-# The process's CPU time in clock ticks. The search runs on the window's
-# thread without pause, so while it runs the program keeps a processor busy;
-# when the time stops growing the search is over.
-cpu_ticks() {
+# Whether the search is over. It runs on the window's thread without pause:
+# while it runs, that thread is runnable (state R) and the process's CPU time
+# grows; idle, the thread sleeps in the event loop. The search is over once
+# the thread has been seen asleep, with the CPU time standing still, in
+# every sample for 0.6 s. The state tells a busy program that the machine
+# starves of processor time from an idle one.
+proc_sample() {  # prints "state ticks"
   local stat
-  read -r stat <"/proc/$app_pid/stat" || fail "the program has ended"
+  read -r stat <"/proc/$app_pid/stat" 2>/dev/null || { echo "gone 0"; return; }
   stat=${stat##*) }
   # shellcheck disable=SC2086
   set -- $stat
-  echo $((${12} + ${13}))
+  echo "$1 $((${12} + ${13}))"
 }
 wait_until_idle() {
-  local deadline=$((SECONDS + search_timeout)) quiet=0 before after
-  before=$(cpu_ticks)
-  while [ "$quiet" -lt 3 ]; do
+  local deadline=$((SECONDS + search_timeout)) quiet=0 state ticks before
+  read -r state before < <(proc_sample)
+  while [ "$quiet" -lt 6 ]; do
     [ "$SECONDS" -lt "$deadline" ] || fail "the program is still busy $search_timeout s after Find"
-    sleep 0.2
-    after=$(cpu_ticks)
-    if [ $((after - before)) -le 1 ]; then quiet=$((quiet + 1)); else quiet=0; fi
-    before=$after
+    sleep 0.1
+    read -r state ticks < <(proc_sample)
+    [ "$state" != gone ] || fail "the program has ended"
+    if [ "$state" != R ] && [ $((ticks - before)) -le 1 ]; then quiet=$((quiet + 1)); else quiet=0; fi
+    before=$ticks
   done
 }
 
