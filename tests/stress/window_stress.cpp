@@ -198,6 +198,7 @@ struct Frame {
     std::chrono::milliseconds nativePatience{0};
     long ticksInside = 0;   // timer events the window processed during it
     long startedCpu = 0;    // the thread's processor time at its start, ms
+    long actionCpu = 0;     // processor time of the actions run inside it, ms
     std::vector<Effect> effects;
 };
 
@@ -654,13 +655,16 @@ private:
         }
         if (!frame.hooked) {
             // ProcessMessages dispatches once per tick of the coarse clock (at
-            // most 4 ms) while the search calls it, and a timer of ours is due
-            // all the time: one must fire for every few ticks. Counted in the
-            // thread's processor time, which a busy machine does not stretch.
-            const long spent = ThreadMilliseconds() - frame.startedCpu;
-            if (frame.ticksInside < spent / 12) {
-                Fail("a search spent " + std::to_string(spent) + " ms of processor time and the window processed " +
-                     std::to_string(frame.ticksInside) + " timer events meanwhile");
+            // most 4 ms) while the search calls it, and a timer of ours is
+            // always due by the next tick: after two ticks one must have fired,
+            // and then one for every few ticks. Counted in the thread's
+            // processor time, which a busy machine does not stretch, less that
+            // of the actions run inside (a 1 MB paste is one long call of the
+            // toolkit's).
+            const long spent = ThreadMilliseconds() - frame.startedCpu - frame.actionCpu;
+            if (frame.ticksInside < (spent < 8 ? 0 : 1 + (spent - 8) / 12)) {
+                Fail("a search spent " + std::to_string(spent) + " ms of processor time outside actions and the " +
+                     "window processed " + std::to_string(frame.ticksInside) + " timer events meanwhile");
             }
         }
         const Lists shown = ShownLists();
@@ -904,6 +908,7 @@ private:
                         std::to_string(sessions_));
         actionFrames_.push_back(frames_.size());
         const long searchesBefore = searches_;
+        const long cpuBefore = ThreadMilliseconds();
 
         switch (act) {
         case Act::TypeChars: {
@@ -1036,7 +1041,9 @@ private:
         case Act::Count: break;
         }
 
+        if (frames_.size() != actionFrames_.back()) Fail("a search outlived the action that started it");
         actionFrames_.pop_back();
+        if (!frames_.empty()) frames_.back()->actionCpu += ThreadMilliseconds() - cpuBefore;
         CheckAfterAction();
         watchdog_.Completed();
     }
