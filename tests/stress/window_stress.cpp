@@ -25,13 +25,18 @@
 //    nested searches at the same denominators) with vector sinks; a search
 //    during which nothing happened lists what a fresh search of its target
 //    lists;
+//  - on the real pump, a search that runs for more than two ticks of the
+//    coarse clock lets the window process its events (our timers fire);
 //  - every About box and every error box is the one expected;
 //  - at the end, a last Find that runs undisturbed lists what a fresh engine
 //    search of the final entry text lists;
 //  - a watchdog thread ends the process when no action completes for a while.
 //
 // Environment (all optional):
-//   RATIONARY_STRESS_SEED            seed of the sequence (printed at start)
+//   RATIONARY_STRESS_SEED            seed of the sequence (printed at start);
+//                                    each session draws its own seed from it,
+//                                    so a session on the hook repeats exactly,
+//                                    one on the real pump up to its timing
 //   RATIONARY_STRESS_ACTIONS         number of random actions (2500)
 //   RATIONARY_STRESS_WATCHDOG        seconds without a completed action before
 //                                    the watchdog aborts (60, 240 under ASan)
@@ -1119,8 +1124,9 @@ private slots:
                                        : std::random_device{}() * 65536ull + std::random_device{}() % 65536;
         const long long actions = EnvInteger("RATIONARY_STRESS_ACTIONS", kDefaultActions);
         const long long watchdogSeconds = EnvInteger("RATIONARY_STRESS_WATCHDOG", kDefaultWatchdogSeconds);
-        std::printf("stress: seed %llu, %lld actions, watchdog %lld s (RATIONARY_STRESS_SEED=%llu repeats it)\n",
-                    static_cast<unsigned long long>(seed), actions, watchdogSeconds,
+        std::printf("stress: seed %llu, %lld actions, watchdog %lld s, decimal separator '%c' "
+                    "(RATIONARY_STRESS_SEED=%llu repeats it)\n",
+                    static_cast<unsigned long long>(seed), actions, watchdogSeconds, rationary::DecimalSeparator,
                     static_cast<unsigned long long>(seed));
         std::fflush(stdout);
 
