@@ -10,15 +10,20 @@ mode="${1:-test}"
 
 JOBS="$(nproc 2>/dev/null || echo 2)"
 
-configure_and_build() {
+configure() {
   dir="$1"; shift
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-  cmake --build "$dir" -j "$JOBS"
+}
+
+configure_and_build() {
+  configure "$@"
+  cmake --build "$1" -j "$JOBS"
 }
 
 case "$mode" in
   run)
-    configure_and_build build -DRATIONARY_TESTS=OFF -DRATIONARY_BENCH=OFF
+    configure build -DRATIONARY_GUI=ON
+    cmake --build build -j "$JOBS" --target rationary
     exe=build/shell/rationary
     if [ ! -x "$exe" ]; then
       echo "The window is not built yet: $exe is missing." >&2
@@ -33,10 +38,10 @@ case "$mode" in
     exec "$exe"
     ;;
   test)
-    configure_and_build build
+    configure_and_build build -DRATIONARY_GUI=ON -DRATIONARY_TESTS=ON -DRATIONARY_BENCH=ON -DRATIONARY_SANITIZE=OFF
     ctest --test-dir build --output-on-failure -j "$JOBS"
     if [ "${RATIONARY_SKIP_SANITIZE:-0}" != 1 ]; then
-      configure_and_build build-asan -DRATIONARY_SANITIZE=ON -DRATIONARY_BENCH=OFF
+      configure_and_build build-asan -DRATIONARY_GUI=ON -DRATIONARY_TESTS=ON -DRATIONARY_SANITIZE=ON -DRATIONARY_BENCH=OFF
       ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         ctest --test-dir build-asan --output-on-failure -j "$JOBS" -LE nosan
     fi
