@@ -9,6 +9,8 @@
 # with status 0. A screenshot of the window after the first search is kept.
 #   e2e_find.sh PROGRAM ENGINE_DRIVER OUT_DIR
 set -euo pipefail
+# shellcheck source=tests/xvfb.sh
+. "$(dirname "$0")/../xvfb.sh"
 
 program=$1
 driver=$2
@@ -79,9 +81,9 @@ work=$(mktemp -d)
 xvfb_pid="" app_pid="" clip_pids=()
 cleanup() {
   local pid
-  if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; wait "$app_pid" 2>/dev/null || true; fi
-  for pid in "${clip_pids[@]}"; do kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; done
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+  stop_process "$app_pid"
+  for pid in "${clip_pids[@]}"; do stop_process "$pid"; done
+  stop_process "$xvfb_pid"
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -127,20 +129,9 @@ for ((k = 1; k <= ${#cases[@]}; k++)); do
   fi
 done
 
-# A virtual X server: -displayfd makes it take the first free display and
-# report its number once it accepts connections.
+# A virtual X server of our own, on the first free display.
 step="starting Xvfb"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$out/e2e-xvfb.log" &
-xvfb_pid=$!
-for ((t = 0; t < start_timeout * 10; t++)); do
-  [ -s "$work/display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || { cat "$out/e2e-xvfb.log" >&2; fail "Xvfb ended"; }
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb reported no display within $start_timeout s"
-DISPLAY=":$(head -n 1 "$work/display")"
-export DISPLAY
-unset WAYLAND_DISPLAY
+start_xvfb "$work" "$out/e2e-xvfb.log" "$start_timeout" || fail "no X server"
 mkdir -m 700 "$work/runtime"
 echo "X server on $DISPLAY"
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/search.h"
+#include "vector_sink.h"
 #include "engine/target.h"
 
 namespace {
@@ -18,13 +19,6 @@ namespace {
 using u128 = unsigned __int128;
 
 constexpr std::uint64_t kBoundSignificand = 0xE4F92E2DFF6EC800ull;  // HurwitzBound = M / 2^65
-
-class FractionSink : public rationary::LineSink {
-public:
-    void Add(const std::string& line) override { lines.push_back(line); }
-    void Clear() override { lines.clear(); }
-    std::vector<std::string> lines;
-};
 
 struct Expectation {
     std::vector<std::string> fractions;
@@ -91,7 +85,7 @@ TEST(CrossCheck, WalkListsExactlyTheConvergentsWithinTheBound) {
         if (expected.ambiguous) continue;
         ++checked;
 
-        FractionSink fractions, ratios, values;
+        VectorSink fractions, ratios, values;
         rationary::SearchFractions(fractions, ratios, values, [] {});
         EXPECT_EQ(fractions.lines, expected.fractions) << "target " << text;
     }

@@ -7,18 +7,8 @@
 #include <vector>
 
 #include "engine/search.h"
+#include "vector_sink.h"
 #include "engine/target.h"
-
-namespace {
-
-class VectorSink : public rationary::LineSink {
-public:
-    void Add(const std::string& line) override { lines.push_back(line); }
-    void Clear() override { lines.clear(); }
-    std::vector<std::string> lines;
-};
-
-}  // namespace
 
 int main() {
     std::string text;

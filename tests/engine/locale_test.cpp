@@ -10,16 +10,10 @@
 
 #include "engine/render.h"
 #include "engine/search.h"
+#include "vector_sink.h"
 #include "engine/target.h"
 
 namespace {
-
-class VectorSink : public rationary::LineSink {
-public:
-    void Add(const std::string& line) override { lines.push_back(line); }
-    void Clear() override { lines.clear(); }
-    std::vector<std::string> lines;
-};
 
 class CommaLocale : public ::testing::Test {
 protected:

@@ -4,6 +4,8 @@
 # window titled "Rationary", exits it with Alt+E and expects a clean end.
 #   run_deb.sh DEB_DIR SCRATCH_DIR VERSION APP_ID
 set -euo pipefail
+# shellcheck source=tests/xvfb.sh
+. "$(dirname "$0")/../xvfb.sh"
 . "$(dirname "$0")/common.sh"
 debs=$1 scratch=$2 version=$3 app_id=$4
 
@@ -26,23 +28,14 @@ exe=$root$PREFIX/bin/$exec_line
 
 xvfb_pid='' app_pid=''
 cleanup() {
-  if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; wait "$app_pid" 2>/dev/null || true; fi
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+  stop_process "$app_pid"
+  stop_process "$xvfb_pid"
 }
 trap cleanup EXIT
 trap 'exit 1' TERM INT HUP
 
-# Xvfb picks a free display itself and reports its number on fd 3.
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$scratch/display" 2>"$scratch/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$scratch/display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || { cat "$scratch/xvfb.log" >&2; fail "Xvfb did not start"; }
-  sleep 0.1
-done
-[ -s "$scratch/display" ] || fail "Xvfb reported no display"
-export DISPLAY=":$(head -n1 "$scratch/display")"
-unset WAYLAND_DISPLAY LD_LIBRARY_PATH
+start_xvfb "$scratch" "$scratch/xvfb.log" 10 || fail "no X server"
+unset LD_LIBRARY_PATH
 
 QT_QPA_PLATFORM=xcb "$exe" >"$scratch/app.log" 2>&1 &
 app_pid=$!

@@ -9,6 +9,8 @@
 # Xvfb, and the program if it is still running, are always stopped.
 #   shell_xvfb_startup.sh <start-up test> <program> <output directory>
 set -eu
+# shellcheck source=tests/xvfb.sh
+. "$(dirname "$0")/../xvfb.sh"
 startup_test=$1
 program=$2
 out_dir=$3
@@ -18,27 +20,14 @@ work=$(mktemp -d)
 xvfb_pid=""
 program_pid=""
 cleanup() {
-  if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null || true; wait "$program_pid" 2>/dev/null || true; fi
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+  stop_process "$program_pid"
+  stop_process "$xvfb_pid"
   rm -rf "$work"
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM
 
-# -displayfd: Xvfb takes the first free display and writes its number once
-# it accepts connections.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$out_dir/xvfb.log" &
-xvfb_pid=$!
-tries=0
-while [ ! -s "$work/display" ]; do
-  if ! kill -0 "$xvfb_pid" 2>/dev/null; then echo "Xvfb did not start:" >&2; cat "$out_dir/xvfb.log" >&2; exit 1; fi
-  tries=$((tries + 1))
-  if [ "$tries" -gt 100 ]; then echo "Xvfb gave no display within 10 s" >&2; exit 1; fi
-  sleep 0.1
-done
-DISPLAY=":$(head -n 1 "$work/display")"
-export DISPLAY
-unset WAYLAND_DISPLAY || true
+start_xvfb "$work" "$out_dir/xvfb.log" 10 || exit 1
 export QT_QPA_PLATFORM=xcb
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"

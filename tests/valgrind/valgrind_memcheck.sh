@@ -10,6 +10,8 @@
 # RATIONARY_VALGRIND_OPTIONS adds options to valgrind's command line, for
 # instance --gen-suppressions=all to write a suppression for every finding.
 set -euo pipefail
+# shellcheck source=tests/xvfb.sh
+. "$(dirname "$0")/../xvfb.sh"
 
 program=$1
 suppressions=$2
@@ -50,8 +52,8 @@ rm -f "$out/valgrind.log" "$out/program.log" "$out/xvfb.log"
 work=$(mktemp -d)
 xvfb_pid="" app_pid=""
 cleanup() {
-  if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; wait "$app_pid" 2>/dev/null || true; fi
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+  stop_process "$app_pid"
+  stop_process "$xvfb_pid"
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -62,19 +64,7 @@ x() {
   timeout "$step_timeout" "$@" || fail "'$*' failed or hung (status $?)"
 }
 
-# -displayfd: Xvfb takes the first free display and writes its number once
-# it accepts connections.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$out/xvfb.log" &
-xvfb_pid=$!
-for ((t = 0; t < start_timeout * 10; t++)); do
-  [ -s "$work/display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || { cat "$out/xvfb.log" >&2; fail "Xvfb ended"; }
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb reported no display within $start_timeout s"
-DISPLAY=":$(head -n 1 "$work/display")"
-export DISPLAY
-unset WAYLAND_DISPLAY || true
+start_xvfb "$work" "$out/xvfb.log" "$start_timeout" || fail "no X server"
 export QT_QPA_PLATFORM=xcb
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"
