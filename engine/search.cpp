@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "lines.h"
+#include "walk.h"
 #include "render.h"
 #include "target.h"
 
@@ -28,15 +29,12 @@ constexpr Extended kNumeratorLimit = 9223372036854775807.0L;  // 2^63 - 1, exact
 
 }  // namespace
 
-void SearchFractions(LineSink& fractions, LineSink& ratios, LineSink& values, const PumpEvents& pump) {
-    CancelRequested = false;
-    fractions.Clear();
-    ratios.Clear();
-    values.Clear();
-
+void WalkHits(const HitHandler& onHit, const PumpEvents* pump) {
     for (Extended q = 1; q < kLastDenominatorBound; q = q + 1) {
-        pump();
-        if (CancelRequested) return;
+        if (pump) {
+            (*pump)();
+            if (CancelRequested) return;
+        }
 
         const Extended product = q * TargetValue;
         if (!(product < kNumeratorLimit)) {
@@ -50,15 +48,26 @@ void SearchFractions(LineSink& fractions, LineSink& ratios, LineSink& values, co
             const Extended e = std::fabs(c - TargetValue);
             const Extended bound = HurwitzBound / (q * q);
             if (e < bound && GreatestCommonDivisor(p, static_cast<std::int64_t>(q)) == 1) {
-                const Hit hit{p, static_cast<std::int32_t>(q), c, static_cast<float>(e / bound)};
-                const auto lines = FormatHitLines(hit, TargetValue);
-                fractions.Add(lines[0]);
-                ratios.Add(lines[1]);
-                values.Add(lines[2]);
+                onHit(Hit{p, static_cast<std::int32_t>(q), c, static_cast<float>(e / bound)});
                 if (c == TargetValue) return;
             }
         }
     }
+}
+
+void SearchFractions(LineSink& fractions, LineSink& ratios, LineSink& values, const PumpEvents& pump) {
+    CancelRequested = false;
+    fractions.Clear();
+    ratios.Clear();
+    values.Clear();
+    WalkHits(
+        [&](const Hit& hit) {
+            const auto lines = FormatHitLines(hit, TargetValue);
+            fractions.Add(lines[0]);
+            ratios.Add(lines[1]);
+            values.Add(lines[2]);
+        },
+        &pump);
 }
 
 }  // namespace rationary
