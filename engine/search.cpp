@@ -21,13 +21,10 @@ std::int64_t GreatestCommonDivisor(std::int64_t m, std::int64_t n) {
     }
 }
 
-namespace {
-
-constexpr Extended kLastDenominatorBound = 100000;
-// The largest product whose truncation n still leaves room for n + 1.
-constexpr Extended kNumeratorLimit = 9223372036854775807.0L;  // 2^63 - 1, exact
-
-}  // namespace
+[[noreturn]] void ThrowTooLarge(Extended q) {
+    throw std::overflow_error("The number is too large for the remaining denominators: the search stopped at denominator " +
+                              IntToStr(static_cast<std::int32_t>(q)) + ".");
+}
 
 void WalkHits(const HitHandler& onHit, const PumpEvents* pump) {
     for (Extended q = 1; q < kLastDenominatorBound; q = q + 1) {
@@ -35,23 +32,7 @@ void WalkHits(const HitHandler& onHit, const PumpEvents* pump) {
             (*pump)();
             if (CancelRequested) return;
         }
-
-        const Extended product = q * TargetValue;
-        if (!(product < kNumeratorLimit)) {
-            throw std::overflow_error("The number is too large for the remaining denominators: the search stopped at denominator " +
-                                      IntToStr(static_cast<std::int32_t>(q)) + ".");
-        }
-        const std::int64_t n = static_cast<std::int64_t>(product);
-
-        for (const std::int64_t p : {n, n + 1}) {
-            const Extended c = static_cast<Extended>(p) / q;
-            const Extended e = std::fabs(c - TargetValue);
-            const Extended bound = HurwitzBound / (q * q);
-            if (e < bound && GreatestCommonDivisor(p, static_cast<std::int64_t>(q)) == 1) {
-                onHit(Hit{p, static_cast<std::int32_t>(q), c, static_cast<float>(e / bound)});
-                if (c == TargetValue) return;
-            }
-        }
+        if (TryDenominator(q, onHit)) return;
     }
 }
 

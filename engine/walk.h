@@ -1,23 +1,60 @@
 // The walk of the fraction search at the level of hits, shared by
-// SearchFractions (with the window's pump) and by FindHits (where it is the
-// fallback outside the range in which the fast search is proven exact).
+// SearchFractions (with the window's pump) and by FindHits (which runs the
+// same step, but only at the denominators that can pass).
 //
-// Contract: WalkHits(onHit, pump) is the loop of SearchFractions without the
-// clearing of the flag and the sinks: for q = 1 .. 99999 it calls *pump and
-// stops if CancelRequested is then set (neither happens when pump is null),
-// and calls onHit with each listed fraction, reading
-// TargetValue afresh at every use; it ends right after a hit equal to x and
-// throws std::overflow_error when q * x leaves no room for n + 1.
+// Contract:
+//  - TryDenominator(q, onHit) is the search's whole work at one denominator q
+//    (an integer from 1 to 99999, held exactly): n = trunc(q * x) and the
+//    candidates n and n + 1, each listed through onHit when
+//    |p/q - x| < HurwitzBound / (q * q) and GreatestCommonDivisor(p, q) == 1,
+//    with x = TargetValue read afresh at every use. It returns true when the
+//    search ends there, right after a hit equal to x, and throws
+//    std::overflow_error when q * x leaves no room for n + 1 in a signed 64-bit
+//    numerator.
+//    Example: with x = 3.14159, TryDenominator(7) lists 22/7 with
+//    r = 0.13883746f and returns false; with x = 0.5, TryDenominator(2) lists
+//    1/2 with r = 0 and returns true.
+//  - WalkHits(onHit, pump) is the loop of SearchFractions without the clearing
+//    of the flag and the sinks: for q = 1 .. 99999 it calls *pump and stops if
+//    CancelRequested is then set (neither happens when pump is null), then
+//    runs TryDenominator(q).
 #pragma once
 
+#include <cmath>
+#include <cstdint>
 #include <functional>
 
 #include "lines.h"
 #include "search.h"
+#include "target.h"
 
 namespace rationary {
 
 using HitHandler = std::function<void(const Hit&)>;
+
+// One past the last denominator tried.
+inline constexpr Extended kLastDenominatorBound = 100000;
+// The largest product whose truncation n still leaves room for n + 1.
+inline constexpr Extended kNumeratorLimit = 9223372036854775807.0L;  // 2^63 - 1, exact
+
+[[noreturn]] void ThrowTooLarge(Extended q);
+
+inline bool TryDenominator(Extended q, const HitHandler& onHit) {
+    const Extended product = q * TargetValue;
+    if (!(product < kNumeratorLimit)) ThrowTooLarge(q);
+    const std::int64_t n = static_cast<std::int64_t>(product);
+
+    for (const std::int64_t p : {n, n + 1}) {
+        const Extended c = static_cast<Extended>(p) / q;
+        const Extended e = std::fabs(c - TargetValue);
+        const Extended bound = HurwitzBound / (q * q);
+        if (e < bound && GreatestCommonDivisor(p, static_cast<std::int64_t>(q)) == 1) {
+            onHit(Hit{p, static_cast<std::int32_t>(q), c, static_cast<float>(e / bound)});
+            if (c == TargetValue) return true;
+        }
+    }
+    return false;
+}
 
 void WalkHits(const HitHandler& onHit, const PumpEvents* pump);
 
