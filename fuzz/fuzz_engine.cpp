@@ -7,6 +7,8 @@
 // listed is checked against what the search promises. Any violation prints what
 // went wrong on stderr and aborts, which the fuzzer records as a crash and the
 // corpus replay reports as a failed test.
+// The fast search then runs on the same target and must list exactly the lines
+// the walk listed (for every denominator the walk reached when it was cancelled).
 //
 // How many denominators a run may walk:
 //  - when at least two bytes follow the first NUL, those two bytes (little
@@ -17,6 +19,7 @@
 // The bytes after the NUL never reach the parser, so a seed can pin its own
 // walk length without changing its target.
 
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstddef>
@@ -32,6 +35,8 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/fast_search.h"
+#include "engine/lines.h"
 #include "engine/search.h"
 #include "engine/target.h"
 
@@ -134,6 +139,7 @@ std::string Row(std::size_t i, const std::string& fraction, const std::string& r
 
 struct Outcome {
     bool overflowed = false;
+    std::string error;
     std::int32_t pumps = 0;
 };
 
@@ -219,6 +225,57 @@ void CheckLines(const CollectingSink& fractions, const CollectingSink& ratios, c
     }
 }
 
+// The denominator that a too-large message names.
+std::int64_t StoppedAt(const std::string& message) {
+    const std::size_t space = message.rfind(' ');
+    std::int64_t q = -1;
+    if (space != std::string::npos && EndsWith(message, "."))
+        ParseDecimal(std::string_view(message).substr(space + 1, message.size() - space - 2), q);
+    return q;
+}
+
+// The fast search must list exactly what the walk listed, bit for bit in its
+// texts: everything when the walk ran to its own end, and every denominator the
+// walk reached when it was cancelled early.
+void CheckFastSearch(const CollectingSink& fractions, const CollectingSink& ratios, const CollectingSink& values,
+                     const Outcome& outcome, std::int32_t walk) {
+    struct FastRow {
+        std::int32_t q;
+        std::array<std::string, 3> lines;
+    };
+    std::vector<FastRow> rows;
+    std::string error;
+    try {
+        rationary::FindHits([&rows](const rationary::Hit& hit) {
+            rows.push_back({hit.q, rationary::FormatHitLines(hit, rationary::TargetValue)});
+        });
+    } catch (const std::overflow_error& e) {
+        error = e.what();
+    } catch (...) {
+        Fail("the fast search threw something other than the too-large error");
+    }
+    const bool cancelled = !outcome.overflowed && rationary::CancelRequested && walk < kLastDenominator;
+    std::size_t compared = 0;
+    for (const FastRow& row : rows) {
+        if (cancelled && row.q > walk) break;
+        Expect(compared < fractions.lines.size(), "the fast search lists more: " + Row(compared, row.lines[0], row.lines[1], row.lines[2]));
+        Expect(row.lines[0] == fractions.lines[compared] && row.lines[1] == ratios.lines[compared] &&
+                   row.lines[2] == values.lines[compared],
+               "the fast search lists another line: " + Row(compared, row.lines[0], row.lines[1], row.lines[2]) +
+                   " where the walk lists " +
+                   Row(compared, fractions.lines[compared], ratios.lines[compared], values.lines[compared]));
+        ++compared;
+    }
+    Expect(compared == fractions.lines.size(), "the fast search lists fewer lines than the walk: " +
+                                                   std::to_string(compared) + " of " +
+                                                   std::to_string(fractions.lines.size()));
+    if (cancelled) {
+        Expect(error.empty() || StoppedAt(error) > walk, "the fast search stopped too large where the walk did not: " + error);
+    } else {
+        Expect(error == outcome.error, "the searches end differently: walk \"" + outcome.error + "\", fast \"" + error + "\"");
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -242,11 +299,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (std::strstr(error.what(), "too large") == nullptr)
             Fail(std::string("an overflow error without \"too large\": ") + error.what());
         outcome.overflowed = true;
+        outcome.error = error.what();
     } catch (const std::exception& error) {
         Fail(std::string("unexpected exception: ") + error.what());
     } catch (...) {
         Fail("unexpected exception of unknown type");
     }
     CheckLines(fractions, ratios, values, outcome, walk);
+    CheckFastSearch(fractions, ratios, values, outcome, walk);
     return 0;
 }

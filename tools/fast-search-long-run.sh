@@ -19,7 +19,7 @@ per_slice=$(( (per_family + slices - 1) / slices ))
 log="$(mktemp)"
 trap 'rm -f "$log"' EXIT
 
-for family in short long tiny near_rational near_bound threshold too_large bits; do
+for family in short long tiny near_rational near_bound threshold large too_large bits; do
   seed=1
   while [ "$seed" -le "$slices" ]; do
     echo "$family $((seed * 7919)) $per_slice"

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,7 @@ struct Target {
 
 inline const std::vector<std::string>& Names() {
     static const std::vector<std::string> names = {"short", "long", "tiny", "near_rational",
-                                                   "near_bound", "threshold", "too_large", "bits"};
+                                                   "near_bound", "threshold", "large", "too_large", "bits"};
     return names;
 }
 
@@ -82,6 +83,13 @@ private:
                                         static_cast<std::int64_t>(std::pow(10.0, static_cast<double>(Below(5))));
             return std::to_string(67108864 + offset / 10) + "." + Digits(5 + static_cast<int>(Below(10)));
         }
+        if (family == "large") {
+            // 10^8 to 10^14, beyond the fast search's own range, where the
+            // walk lists exact hits of the extended arithmetic that are no
+            // convergents.
+            return std::to_string(1 + Below(9)) + Digits(8 + static_cast<int>(Below(7))) + "." +
+                   Digits(1 + static_cast<int>(Below(9)));
+        }
         if (family == "too_large") {
             // q * x reaches 2^63 at some denominator q' below 100000, or never:
             // x = 2^63 / q' within a relative 10^-9, with 5 to 9 decimals.
@@ -89,7 +97,7 @@ private:
             const long double x = 9223372036854775807.0L / q * (1 + (static_cast<long double>(Below(2001)) - 1000) * 1e-12L);
             return Printed(std::floor(x), 0) + "." + Digits(5 + static_cast<int>(Below(5)));
         }
-        return "0";
+        throw std::invalid_argument("no target family " + family);
     }
 
     Target SetBits() {
