@@ -23,9 +23,15 @@ std::string FloatToStr(Extended value) {
 
     // 15 significant digits, correctly rounded from the exact binary value:
     // "d.dddddddddddddde[+-]x". std::to_chars never looks at the C locale.
+    // A value that is a double (every ratio and value line) takes the much
+    // faster double conversion; the digits are the same, both being those of
+    // the exact binary value.
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                      std::chars_format::scientific, 14);
+    const Extended magnitude = std::fabs(value);
+    const double narrow = static_cast<double>(magnitude);
+    const auto result = static_cast<Extended>(narrow) == magnitude
+                            ? std::to_chars(buffer, buffer + sizeof buffer, narrow, std::chars_format::scientific, 14)
+                            : std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 14);
     std::string digits;
     const char* p = buffer;
     for (; p != result.ptr && *p != 'e'; ++p) {

@@ -6,6 +6,8 @@
 //    otherwise the magnitude is rounded to 15 significant digits, trailing
 //    zeros dropped; with the decimal exponent E (magnitude = 0.d1d2... x 10^E)
 //    fixed notation for -3 <= E <= 15, else d1[.d2...]E[-]n.
+//    Examples: 22/7 -> "3.14285714285714", 0.001 -> "0.001", 0.00001 ->
+//    "1E-5", 10^15 -> "1E15", 123456789012345 -> "123456789012345".
 //  - The decimal separator is the process-wide DecimalSeparator, '.' by
 //    default. No rendering here depends on the C locale.
 #pragma once

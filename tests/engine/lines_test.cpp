@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <random>
+#include <vector>
 
 #include "engine/lines.h"
 #include "engine/target.h"
@@ -37,6 +40,43 @@ TEST(CountAgreeingDecimals, ComparesEighteenFractionDigits) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CountAgreeingDecimals(Parsed(c.target), c.value), c.expected) << c.target << " vs " << (double)c.value;
+    }
+}
+
+// The count against the C library's own "%.18Lf" renderings, on the values
+// where a rendering is hardest: exact ties at the 18th decimal (k / 2^19),
+// fraction parts that round up to 1, values below 2^-64 and just above.
+int ReferenceCount(Extended x, Extended c) {
+    if (x == c) return -1;
+    char first[64];
+    char second[64];
+    std::snprintf(first, sizeof first, "%.18Lf", x - std::trunc(x));
+    std::snprintf(second, sizeof second, "%.18Lf", c - std::trunc(c));
+    int count = 0;
+    for (int i = 2; first[i] != '\0' && first[i] == second[i]; ++i) ++count;
+    return count;
+}
+
+TEST(CountAgreeingDecimals, AgreesWithTheCLibraryRenderings) {
+    std::vector<Extended> values = {0, 0.5L, 1.0L / 3, 2.0L / 3, 0.9999999999999999995L, 0.99999999999999999949L,
+                                    0.0000000000000000005L, 0.00000000000000000049L, 0x1p-64L, 0x1p-65L, 0x1p-63L,
+                                    0x1p-70L, 0x1p-16000L, 3.1415900000000000005L, 12.000000000000000001L};
+    for (int k = 1; k < 64; k += 2) values.push_back(Extended(k) / 0x1p19L);        // ties at the 18th decimal
+    for (int k = 1; k < 64; k += 2) values.push_back(7 + Extended(k) / 0x1p19L);
+    std::mt19937_64 random(18);
+    for (int i = 0; i < 2000; ++i) {
+        const auto significand = static_cast<Extended>(random() | (1ull << 63));
+        values.push_back(std::ldexp(significand, static_cast<int>(random() % 90) - 63 - 70));
+    }
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const Extended x = values[i];
+        // Neighbours agree up to the last decimal or beyond: there the
+        // rounding of the 18th decimal decides.
+        for (const Extended c : {values[(i + 1) % values.size()], values[(i * 7 + 3) % values.size()],
+                                 std::nextafter(x, Extended{2}), std::nextafter(x, Extended{-1}), x + 0x1p-62L}) {
+            ASSERT_EQ(CountAgreeingDecimals(x, c), ReferenceCount(x, c))
+                << std::hexfloat << x << " vs " << c;
+        }
     }
 }
 
