@@ -1,5 +1,6 @@
 #include "target.h"
 
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -23,9 +24,25 @@ void AppendDigit(char code) {
     TargetValue = TargetValue - 48;
 }
 
+// 10^0 .. 10^27, each exact in the extended format (5^27 < 2^64).
+constexpr std::array<Extended, 28> kExactPowersOfTen = [] {
+    std::array<Extended, 28> powers{};
+    Extended power = 1;
+    for (auto& entry : powers) {
+        entry = power;
+        power *= 10;
+    }
+    return powers;
+}();
+
 }  // namespace
 
-Extended PowerOfTen(int count) { return std::pow(static_cast<Extended>(10), static_cast<Extended>(count)); }
+// The power function gives these exact values too, only some hundred times
+// slower; beyond 10^27 its own rounding is the result.
+Extended PowerOfTen(int count) {
+    if (count >= 0 && count < static_cast<int>(kExactPowersOfTen.size())) return kExactPowersOfTen[count];
+    return std::pow(static_cast<Extended>(10), static_cast<Extended>(count));
+}
 
 void ParseTargetText(const char* text) {
     char work[kWorkingCopySize];

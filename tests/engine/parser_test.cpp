@@ -78,10 +78,16 @@ TEST(Parser, ManyDecimalsAreScaledByTheirCount) {
     EXPECT_NEAR(static_cast<double>(TargetValue), 1.0 / 3.0, 1e-18);
 }
 
+TEST(Parser, PowersOfTenBeyond27AreThePowerFunctions) {
+    for (const int count : {28, 29, 40, 100, 998})
+        EXPECT_EQ(rationary::PowerOfTen(count), std::pow(Extended{10}, Extended(count))) << "10^" << count;
+}
+
 TEST(Parser, PowersOfTenAreExactUpTo27) {
     Extended exact = 1;
     for (int count = 0; count <= 27; ++count) {
         EXPECT_EQ(rationary::PowerOfTen(count), exact) << "10^" << count;
+        EXPECT_EQ(rationary::PowerOfTen(count), std::pow(Extended{10}, Extended(count))) << "10^" << count;
         exact *= 10;  // exact while it fits in 64 significant bits
     }
 }
