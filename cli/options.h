@@ -1,0 +1,44 @@
+// The command line of rationary-cli: options and numbers.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace rationary::cli {
+
+enum class Format { Text, Tsv, Csv, Json };
+
+struct Options {
+    Format format = Format::Text;
+    bool header = true;     // tsv and csv only
+    bool cf = false;        // add the continued fraction of every fraction
+    bool lenient = false;   // read texts as the window's entry does
+    std::optional<char> decimalSeparator;  // overrides the format's own rule
+    // The texts to answer, in order; "-" stands for standard input. Empty
+    // when no NUMBER was given: then standard input is read.
+    std::vector<std::string> numbers;
+};
+
+struct ShowHelp {};
+struct ShowVersion {};
+struct UsageError {
+    std::string message;  // one line, without the program name
+};
+
+using Command = std::variant<Options, ShowHelp, ShowVersion, UsageError>;
+
+// Reads the arguments after the program name. GNU style long options: they
+// may come anywhere before "--", "--name=value" and "--name value" are both
+// accepted, and the first of --help, --version or a usage error, in argument
+// order, decides. Every argument that does not start with "--" ("-" and
+// "-2.5" included) is a NUMBER.
+Command ParseArguments(const std::vector<std::string_view>& arguments);
+
+extern const char* const kUsageLine;
+std::string HelpText();
+std::string VersionText();
+
+}  // namespace rationary::cli

@@ -1,0 +1,245 @@
+#include "text.h"
+
+#include <array>
+
+namespace rationary::cli {
+
+namespace {
+
+constexpr std::size_t kKept = kReadLimit + 1;
+constexpr std::size_t kMessageBytes = 64;
+
+bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
+bool IsSeparator(char ch) { return ch == '.' || ch == ','; }
+
+std::string Hex2(unsigned char byte) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    return {kDigits[byte >> 4], kDigits[byte & 15]};
+}
+
+std::string CodePointName(char32_t codePoint) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string hex;
+    for (int shift = 20; shift >= 0; shift -= 4) {
+        const unsigned nibble = (codePoint >> shift) & 15;
+        if (!hex.empty() || nibble != 0 || shift < 16) hex += kDigits[nibble];
+    }
+    return "U+" + hex;
+}
+
+std::string Position(std::size_t index) { return " at character " + std::to_string(index + 1); }
+
+}  // namespace
+
+std::string ShownText(const InputText& text) {
+    if (!text.TooLong()) return text.kept;
+    return text.kept.substr(0, kReadLimit) + "...";
+}
+
+bool LineSplitter::EndLine(const LineHandler& onLine) {
+    if (lastWasCr_) {
+        // "\r\n": the carriage return belongs to the line end. It is the
+        // last kept byte unless the line was cut before it.
+        if (current_.kept.size() == current_.length) current_.kept.pop_back();
+        --current_.length;
+    }
+    const bool more = onLine(current_);
+    current_.kept.clear();
+    current_.length = 0;
+    started_ = false;
+    lastWasCr_ = false;
+    return more;
+}
+
+bool LineSplitter::Feed(std::string_view chunk, const LineHandler& onLine) {
+    while (!chunk.empty()) {
+        const std::size_t newline = chunk.find('\n');
+        const std::string_view part = chunk.substr(0, newline);
+        if (!part.empty()) {
+            started_ = true;
+            if (current_.kept.size() < kKept) {
+                current_.kept.append(part.substr(0, kKept - current_.kept.size()));
+            }
+            current_.length += part.size();
+            lastWasCr_ = part.back() == '\r';
+        }
+        if (newline == std::string_view::npos) break;
+        if (!EndLine(onLine)) return false;
+        chunk.remove_prefix(newline + 1);
+    }
+    return true;
+}
+
+bool LineSplitter::Finish(const LineHandler& onLine) {
+    // A last line without '\n' is still a line; "\r" alone at the very end
+    // is kept as it is, since no line end follows it.
+    if (!started_) return true;
+    lastWasCr_ = false;
+    return EndLine(onLine);
+}
+
+std::optional<std::string> StrictRefusal(const InputText& text) {
+    const std::string_view kept = text.kept;
+    if (text.length == 0) return "empty";
+    bool separatorSeen = false;
+    bool digitSeen = false;
+    const std::size_t checked = kept.size() < kReadLimit ? kept.size() : kReadLimit;
+    for (std::size_t i = 0; i < checked; ++i) {
+        const char ch = kept[i];
+        if (IsDigit(ch)) {
+            digitSeen = true;
+            continue;
+        }
+        if (IsSeparator(ch)) {
+            if (separatorSeen) return std::string("second separator '") + ch + "'" + Position(i);
+            separatorSeen = true;
+            continue;
+        }
+        // Everything before i is ASCII, so the byte index is also the
+        // character index.
+        const auto byte = static_cast<unsigned char>(ch);
+        if (byte > 0x20 && byte < 0x7F) return std::string("'") + ch + "'" + Position(i);
+        if (byte == ' ') return "blank" + Position(i);
+        char32_t codePoint = 0;
+        const std::size_t sequence = Utf8SequenceLength(kept.substr(i), &codePoint);
+        if (sequence > 1) {
+            return "'" + std::string(kept.substr(i, sequence)) + "' (" + CodePointName(codePoint) + ")" +
+                   Position(i);
+        }
+        return "byte 0x" + Hex2(byte) + Position(i);
+    }
+    if (text.TooLong()) return "longer than " + std::to_string(kReadLimit) + " characters";
+    if (!digitSeen) return "no digit";
+    return std::nullopt;
+}
+
+std::size_t Utf8SequenceLength(std::string_view text, char32_t* codePoint) {
+    if (text.empty()) return 0;
+    const auto lead = static_cast<unsigned char>(text[0]);
+    std::size_t length;
+    char32_t value;
+    if (lead < 0x80) {
+        *codePoint = lead;
+        return 1;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        value = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        value = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        value = lead & 0x07;
+    } else {
+        return 0;
+    }
+    if (text.size() < length) return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(text[i]);
+        if ((next & 0xC0) != 0x80) return 0;
+        value = (value << 6) | (next & 0x3F);
+    }
+    static constexpr std::array<char32_t, 5> kSmallest = {0, 0, 0x80, 0x800, 0x10000};
+    if (value < kSmallest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
+    *codePoint = value;
+    return length;
+}
+
+std::string QuoteForMessage(std::string_view text) {
+    const bool shortened = text.size() > kMessageBytes;
+    if (shortened) text = text.substr(0, kMessageBytes);
+    std::string out = "\"";
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        char32_t codePoint = 0;
+        const std::size_t sequence = Utf8SequenceLength(text.substr(i), &codePoint);
+        if (byte == '"' || byte == '\\') {
+            out += '\\';
+            out += static_cast<char>(byte);
+        } else if (byte == '\t') {
+            out += "\\t";
+        } else if (byte == '\n') {
+            out += "\\n";
+        } else if (byte == '\r') {
+            out += "\\r";
+        } else if (sequence == 0 || byte < 0x20 || byte == 0x7F || (codePoint >= 0x80 && codePoint < 0xA0)) {
+            // Invalid UTF-8, a cut-off sequence at the end, or a control
+            // character (C0, DEL, C1): one byte at a time in hex.
+            out += "\\x" + Hex2(byte);
+            i += 1;
+            continue;
+        } else {
+            out.append(text.substr(i, sequence));
+            i += sequence;
+            continue;
+        }
+        i += 1;
+    }
+    out += shortened ? "...\"" : "\"";
+    return out;
+}
+
+std::string JsonString(std::string_view text) {
+    std::string out = "\"";
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        char32_t codePoint = 0;
+        const std::size_t sequence = Utf8SequenceLength(text.substr(i), &codePoint);
+        if (sequence == 0) {
+            out += "\xEF\xBF\xBD";  // U+FFFD REPLACEMENT CHARACTER
+            i += 1;
+            continue;
+        }
+        if (sequence > 1) {
+            out.append(text.substr(i, sequence));
+            i += sequence;
+            continue;
+        }
+        switch (byte) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\b': out += "\\b"; break;
+            case '\f': out += "\\f"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (byte < 0x20 || byte == 0x7F) {
+                    out += "\\u00" + Hex2(byte);
+                } else {
+                    out += static_cast<char>(byte);
+                }
+        }
+        i += 1;
+    }
+    out += '"';
+    return out;
+}
+
+std::string TsvField(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char ch : text) {
+        switch (ch) {
+            case '\\': out += "\\\\"; break;
+            case '\t': out += "\\t"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            default: out += ch;
+        }
+    }
+    return out;
+}
+
+std::string CsvField(std::string_view text) {
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+    std::string out = "\"";
+    for (const char ch : text) {
+        if (ch == '"') out += '"';
+        out += ch;
+    }
+    out += '"';
+    return out;
+}
+
+}  // namespace rationary::cli
