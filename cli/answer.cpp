@@ -122,7 +122,7 @@ std::string RenderJson(const Answer& answer, const Options& options) {
 }  // namespace
 
 std::string HeaderRow(const Options& options) {
-    if (options.format != Format::Tsv && options.format != Format::Csv) return "";
+    if (!options.header || (options.format != Format::Tsv && options.format != Format::Csv)) return "";
     std::vector<std::string> names = {"input", "p", "q", "fraction", "ratio", "value"};
     if (options.cf) names.emplace_back("cf");
     return Delimited(names, options.format);

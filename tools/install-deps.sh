@@ -11,7 +11,8 @@ xvfb xauth xdotool xclip x11-utils imagemagick
 locales
 clang libclang-rt-14-dev llvm
 valgrind
-desktop-file-utils appstream librsvg2-bin dpkg-dev file groff-base"
+desktop-file-utils appstream librsvg2-bin dpkg-dev file groff-base
+python3 man-db"
 
 missing=""
 for p in $PACKAGES; do

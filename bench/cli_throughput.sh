@@ -1,0 +1,40 @@
+#!/bin/bash
+# Throughput of `rationary-cli --format=tsv` on numbers read from a pipe:
+# COUNT different numbers (100,000 by default) are written to a file first,
+# then `cat FILE | rationary-cli --format=tsv > /dev/null` is timed, so that
+# making the input costs nothing in the figure.
+#   bench/cli_throughput.sh PROGRAM [COUNT]
+# e.g. bench/cli_throughput.sh build/cli/rationary-cli
+set -euo pipefail
+program=$1 count=${2:-100000}
+[ -x "$program" ] || { echo "no program $program" >&2; exit 2; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Numbers with 1 to 6 integer digits and 0 to 12 decimals, seeded so that
+# every run measures the same input.
+awk -v count="$count" 'BEGIN {
+  srand(20261216)
+  for (i = 0; i < count; i++) {
+    n = int(rand() * 10 ^ int(1 + rand() * 6))
+    places = int(rand() * 13)
+    text = n ""
+    if (places > 0) {
+      text = text "."
+      for (j = 0; j < places; j++) text = text int(rand() * 10)
+    }
+    print text
+  }
+}' >"$work/numbers.txt"
+
+start=$(date +%s.%N)
+cat "$work/numbers.txt" | "$program" --format=tsv >"$work/out.tsv"
+end=$(date +%s.%N)
+
+rows=$(($(wc -l <"$work/out.tsv") - 1))
+awk -v count="$count" -v rows="$rows" -v start="$start" -v end="$end" 'BEGIN {
+  seconds = end - start
+  printf "rationary-cli --format=tsv: %d numbers (%d rows) from a pipe in %.2f s: %.0f numbers/s\n",
+         count, rows, seconds, count / seconds
+}'

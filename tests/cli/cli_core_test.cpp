@@ -1,0 +1,160 @@
+// The parts of rationary-cli that the table of command lines reaches only
+// with effort: line splitting at every chunk boundary, UTF-8 decoding, the
+// escaping of texts and the argument rules.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "answer.h"
+#include "options.h"
+#include "text.h"
+
+namespace {
+
+using namespace rationary::cli;
+
+struct Line {
+    std::string kept;
+    std::uint64_t length;
+    bool operator==(const Line&) const = default;
+};
+
+std::vector<Line> SplitInChunks(const std::string& stream, std::size_t chunkSize) {
+    std::vector<Line> lines;
+    LineSplitter splitter;
+    const auto collect = [&](const InputText& text) {
+        lines.push_back({text.kept, text.length});
+        return true;
+    };
+    for (std::size_t i = 0; i < stream.size(); i += chunkSize) {
+        EXPECT_TRUE(splitter.Feed(std::string_view(stream).substr(i, chunkSize), collect));
+    }
+    EXPECT_TRUE(splitter.Finish(collect));
+    return lines;
+}
+
+TEST(LineSplitter, SameLinesWhereverTheChunksEnd) {
+    const std::string longLine(2500, '4');
+    const std::string stream = "1\r\n\n2.5\n\r\n" + longLine + "\r\n3\r" + longLine + "\nlast\r";
+    const std::vector<Line> expected = {
+        {"1", 1},
+        {"", 0},
+        {"2.5", 3},
+        {"", 0},
+        {longLine.substr(0, kReadLimit + 1), 2500},
+        {"3\r" + longLine.substr(0, kReadLimit - 1), 2502},
+        {"last\r", 5},  // no line end follows the final carriage return
+    };
+    for (std::size_t chunk : {1, 2, 3, 7, 999, 1000, 1001, 4096, 100000}) {
+        EXPECT_EQ(SplitInChunks(stream, chunk), expected) << "chunks of " << chunk;
+    }
+}
+
+TEST(LineSplitter, CarriageReturnAfterTheKeptPartOnlyShortensTheLength) {
+    const std::string digits(kReadLimit + 1, '1');
+    EXPECT_EQ(SplitInChunks(digits + "\r\n", 5), (std::vector<Line>{{digits, kReadLimit + 1}}));
+    EXPECT_EQ(SplitInChunks(digits + "2\r\n", 5), (std::vector<Line>{{digits, kReadLimit + 2}}));
+}
+
+TEST(LineSplitter, NoLineInAnEmptyStreamAndAStopIsHonoured) {
+    EXPECT_TRUE(SplitInChunks("", 4).empty());
+    LineSplitter splitter;
+    int seen = 0;
+    EXPECT_FALSE(splitter.Feed("1\n2\n3\n", [&](const InputText&) { return ++seen < 2; }));
+    EXPECT_EQ(seen, 2);
+}
+
+TEST(StrictRefusal, LengthLimitAndFirstFault) {
+    const auto refusal = [](const std::string& text, std::uint64_t length) {
+        return StrictRefusal(InputText{text, length}).value_or("accepted");
+    };
+    const std::string nines(kReadLimit, '9');
+    EXPECT_EQ(refusal(nines, kReadLimit), "accepted");
+    EXPECT_EQ(refusal(nines + "9", kReadLimit + 1), "longer than 999 characters");
+    // A fault inside the part that is read is named before the length.
+    EXPECT_EQ(refusal("12x" + nines.substr(3) + "9", 5000), "'x' at character 3");
+    EXPECT_EQ(refusal("3\xe2\x82\xac", 4), "'\xe2\x82\xac' (U+20AC) at character 2");
+    EXPECT_EQ(refusal("3\xe2\x82", 3), "byte 0xE2 at character 2");
+    EXPECT_EQ(refusal(",", 1), "no digit");
+}
+
+TEST(Utf8, ShortestFormsOnly) {
+    struct Case {
+        std::string bytes;
+        std::size_t length;
+        char32_t codePoint;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"A", 1, U'A'},
+             {"\xc2\xa0", 2, 0xA0},
+             {"\xdf\xbf", 2, 0x7FF},
+             {"\xe0\xa0\x80", 3, 0x800},
+             {"\xef\xbf\xbd", 3, 0xFFFD},
+             {"\xf0\x90\x80\x80", 4, 0x10000},
+             {"\xf4\x8f\xbf\xbf", 4, 0x10FFFF},
+             {"\xc0\x80", 0, 0},          // overlong NUL
+             {"\xe0\x9f\xbf", 0, 0},      // overlong
+             {"\xed\xa0\x80", 0, 0},      // a surrogate
+             {"\xf4\x90\x80\x80", 0, 0},  // above U+10FFFF
+             {"\x80", 0, 0},              // a continuation byte first
+             {"\xe2\x82", 0, 0},          // cut short
+             {"\xe2\x28\xa1", 0, 0},      // not a continuation byte
+         }) {
+        char32_t codePoint = 0;
+        EXPECT_EQ(Utf8SequenceLength(c.bytes, &codePoint), c.length) << testing::PrintToString(c.bytes);
+        if (c.length) {
+            EXPECT_EQ(codePoint, c.codePoint);
+        }
+    }
+}
+
+TEST(Escaping, MessagesJsonTsvCsv) {
+    EXPECT_EQ(QuoteForMessage("a\"b\\c\td\x1b[0m\xc2\x85\xff\xc3\xa9"),
+              "\"a\\\"b\\\\c\\td\\x1B[0m\\xC2\\x85\\xFF\xc3\xa9\"");
+    EXPECT_EQ(QuoteForMessage(std::string(70, '1')), "\"" + std::string(64, '1') + "...\"");
+    EXPECT_EQ(JsonString(std::string("a\"\\\n\x01\x7f\xff\xe2\x82\xac", 10)),
+              "\"a\\\"\\\\\\n\\u0001\\u007F\xef\xbf\xbd\xe2\x82\xac\"");
+    EXPECT_EQ(JsonString(std::string("\0", 1)), "\"\\u0000\"");
+    EXPECT_EQ(TsvField("a\tb\\c\nd\re"), "a\\tb\\\\c\\nd\\re");
+    EXPECT_EQ(CsvField("plain text"), "plain text");
+    EXPECT_EQ(CsvField("a,\"b\"\r\n"), "\"a,\"\"b\"\"\r\n\"");
+}
+
+TEST(ContinuedFraction, CanonicalExpansions) {
+    EXPECT_EQ(ContinuedFractionText(0, 1), "[0]");
+    EXPECT_EQ(ContinuedFractionText(3, 1), "[3]");
+    EXPECT_EQ(ContinuedFractionText(1, 2), "[0; 2]");
+    EXPECT_EQ(ContinuedFractionText(355, 113), "[3; 7, 16]");
+    EXPECT_EQ(ContinuedFractionText(9223372036854775806, 1), "[9223372036854775806]");
+    EXPECT_EQ(ContinuedFraction(75025, 46368),
+              std::vector<std::int64_t>({1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2}));
+}
+
+Command Parse(std::vector<std::string_view> arguments) { return ParseArguments(arguments); }
+
+TEST(Arguments, OptionsAnywhereLastValueWins) {
+    const auto command = Parse({"1", "--format=csv", "-", "--format", "tsv", "--cf", "--no-header",
+                                "--lenient", "--decimal-separator", ";", "--", "--help", "-x"});
+    ASSERT_TRUE(std::holds_alternative<Options>(command));
+    const auto& options = std::get<Options>(command);
+    EXPECT_EQ(options.format, Format::Tsv);
+    EXPECT_TRUE(options.cf);
+    EXPECT_FALSE(options.header);
+    EXPECT_TRUE(options.lenient);
+    EXPECT_EQ(options.decimalSeparator, ';');
+    EXPECT_EQ(options.numbers, (std::vector<std::string>{"1", "-", "--help", "-x"}));
+}
+
+TEST(Arguments, FirstOfHelpVersionOrErrorDecides) {
+    EXPECT_TRUE(std::holds_alternative<ShowHelp>(Parse({"--help", "--bogus"})));
+    EXPECT_TRUE(std::holds_alternative<ShowVersion>(Parse({"x", "--version", "--help"})));
+    EXPECT_TRUE(std::holds_alternative<UsageError>(Parse({"--bogus", "--help"})));
+    for (const auto& bad : std::vector<std::vector<std::string_view>>{
+             {"--format=TEXT"}, {"--format"}, {"--decimal-separator=\t"}, {"--decimal-separator=\xc3\xa9"},
+             {"--lenient=1"}, {"--form=json"}, {"--cf", "--no-header=no"}}) {
+        EXPECT_TRUE(std::holds_alternative<UsageError>(Parse(bad))) << testing::PrintToString(bad);
+    }
+}
+
+}  // namespace
