@@ -53,6 +53,16 @@ void TForm1::Edit1Change(TObject* /*Sender*/)
 
 void TForm1::Button1Click(TObject* /*Sender*/)
 {
+    if (searchDepth_ >= MaxSearchDepth) return;
+    // Counts this search while it runs, however it ends (the too-large
+    // error leaves by an exception).
+    struct DepthGuard {
+        int& depth;
+        explicit DepthGuard(int& d) : depth(d) { ++depth; }
+        ~DepthGuard() { --depth; }
+        DepthGuard(const DepthGuard&) = delete;
+        DepthGuard& operator=(const DepthGuard&) = delete;
+    } guard(searchDepth_);
     MemoLines fractions(*Memo1);
     MemoLines ratios(*Memo2);
     MemoLines values(*Memo3);

@@ -26,8 +26,22 @@ public:
 
     explicit TForm1(vcl::TComponent* Owner);
 
+    // How deep Find may nest searches: a Find pressed during a search starts
+    // a second one inside the first one's pump call, and each level holds
+    // about 4 KB of stack (27 frames through the toolkit's dispatch). A
+    // person cannot nest more than a few levels by hand; input faster than
+    // a search ends (an auto-clicker, a queued burst) could nest until the
+    // stack overflows. A Find pressed while this many searches run is
+    // dropped, as a disabled button would drop it; Cancel still ends them all.
+    static constexpr int MaxSearchDepth = 64;
+    // The number of searches running now, nested ones included.
+    int SearchDepth() const noexcept { return searchDepth_; }
+
     // The published fields and handlers, for the form loader.
     static vcl::FormClass Class();
+
+private:
+    int searchDepth_ = 0;
 };
 
 extern TForm1* Form1;

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -90,6 +91,7 @@ class ShellCommandsTest : public QObject {
     // actions to run at given counts.
     int pumps_ = 0;
     std::map<int, std::function<void()>> actions_;
+    int deepest_ = 0;  // the most searches seen running at once
 
     QWidget* Widget(vcl::TControl* control) const { return control->Widget(); }
 
@@ -119,6 +121,7 @@ private slots:
         });
         Application->SetPumpHook([this] {
             ++pumps_;
+            if (Form1 != nullptr) deepest_ = std::max(deepest_, Form1->SearchDepth());
             const auto action = actions_.find(pumps_);
             if (action != actions_.end()) action->second();
         });
@@ -130,6 +133,7 @@ private slots:
         onBox_ = nullptr;
         pumps_ = 0;
         actions_.clear();
+        deepest_ = 0;
         rationary::DecimalSeparator = '.';
         Application->CreateForm<TForm1>(Form1);
         Form1->Show();
@@ -273,6 +277,92 @@ private slots:
         Click(Form1->Button1);
         QCOMPARE(Shown(), Rows(kPi, {0, 1, 2}));
         QCOMPARE(pumps_, 210);
+    }
+
+    // Find pressed at every pump call, faster than any search ends: the
+    // searches nest up to the bound, a Find pressed there is dropped, and
+    // every search that started runs to its end, each appending the whole
+    // list after the ones nested in it.
+    void findFasterThanSearchesEndNestsUpToTheBound()
+    {
+        constexpr int depth = TForm1::MaxSearchDepth;
+        TypeNumber("3.14159");
+        for (int pump = 1; pump <= 1000; ++pump) At(pump, [this] { Click(Form1->Button1); });
+        Click(Form1->Button1);
+        QCOMPARE(deepest_, depth);
+        QCOMPARE(Form1->SearchDepth(), 0);
+        Columns expected;
+        for (int i = 0; i < depth; ++i) {
+            const Columns& add = kPi;
+            expected.fractions.insert(expected.fractions.end(), add.fractions.begin(), add.fractions.end());
+            expected.ratios.insert(expected.ratios.end(), add.ratios.begin(), add.ratios.end());
+            expected.values.insert(expected.values.end(), add.values.begin(), add.values.end());
+        }
+        QCOMPARE(Shown(), expected);
+        QCOMPARE(pumps_, depth * 99999);
+
+        // Idle again, Find runs one search.
+        actions_.clear();
+        pumps_ = 0;
+        Click(Form1->Button1);
+        QCOMPARE(Shown(), kPi);
+        QCOMPARE(pumps_, 99999);
+    }
+
+    // Cancel ends every running search, however deep, also once Finds at the
+    // bound have been dropped.
+    void cancelEndsTheSearchesAtEveryDepth_data()
+    {
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<int>("droppedFinds");
+        QTest::newRow("one search") << 1 << 0;
+        QTest::newRow("two") << 2 << 0;
+        QTest::newRow("half the bound") << TForm1::MaxSearchDepth / 2 << 0;
+        QTest::newRow("at the bound") << TForm1::MaxSearchDepth << 0;
+        QTest::newRow("at the bound, Finds dropped") << TForm1::MaxSearchDepth << 20;
+    }
+
+    void cancelEndsTheSearchesAtEveryDepth()
+    {
+        QFETCH(int, depth);
+        QFETCH(int, droppedFinds);
+        TypeNumber("3.14159");
+        // The search at depth d starts in pump call d - 1 and makes its first
+        // pump call as call d.
+        for (int pump = 1; pump < depth + droppedFinds; ++pump) At(pump, [this] { Click(Form1->Button1); });
+        int depthAtCancel = 0;
+        const int cancelAt = depth - 1 + 113;  // the deepest search's q = 113
+        At(cancelAt, [&] {
+            depthAtCancel = Form1->SearchDepth();
+            Click(Form1->Button2);
+        });
+        Click(Form1->Button1);
+        QCOMPARE(depthAtCancel, depth);
+        QCOMPARE(Shown(), Rows(kPi, {0, 1}));  // the deepest listed up to 22/7, the others nothing more
+        QCOMPARE(pumps_, cancelAt);
+        QCOMPARE(Form1->SearchDepth(), 0);
+    }
+
+    // The too-large error ends each nested search by an exception; the depth
+    // is given back all the same, so the bound is the same afterwards.
+    void searchesEndedByTheErrorGiveTheirDepthBack()
+    {
+        constexpr int depth = TForm1::MaxSearchDepth;
+        TypeNumber("140737488355327.00000762939453125");
+        for (int pump = 1; pump <= 1000; ++pump) At(pump, [this] { Click(Form1->Button1); });
+        Click(Form1->Button1);
+        QCOMPARE(deepest_, depth);
+        QCOMPARE(Form1->SearchDepth(), 0);
+        QCOMPARE(boxes_.size(), std::size_t(depth));
+        QCOMPARE(MemoLines(Form1->Memo1), Lines(depth, "140737488355327 / 1"));
+
+        TypeNumber("3.14159");
+        pumps_ = 0;
+        deepest_ = 0;
+        Click(Form1->Button1);
+        QCOMPARE(deepest_, depth);
+        QCOMPARE(Form1->SearchDepth(), 0);
+        QCOMPARE(Form1->Memo1->Lines.Count(), depth * 5);
     }
 
     void aboutShowsItsMessageAndASearchWaitsForIt()
