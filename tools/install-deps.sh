@@ -4,13 +4,13 @@
 set -eu
 
 PACKAGES="g++ cmake ninja-build pkg-config
-qt6-base-dev libgl-dev
+qt6-base-dev libgl-dev libxcb1-dev libwayland-dev
 libgtest-dev libgmock-dev libbenchmark-dev
 fonts-liberation fonts-dejavu-core fontconfig
 xvfb xauth xdotool xclip x11-utils imagemagick
 locales
 clang libclang-rt-14-dev llvm
-valgrind
+valgrind gdb
 desktop-file-utils appstream librsvg2-bin dpkg-dev file groff-base
 python3 man-db"
 

@@ -29,28 +29,39 @@ bool EnvironmentSet(const char* name)
     return value != nullptr && *value != '\0';
 }
 
-// Whether the toolkit will find a display to open windows on. Qt aborts the
-// process when the platform it picks cannot connect, so this is checked first.
-bool DisplayAvailable()
+// Why the toolkit will find no display to open windows on, or nothing when
+// it will: Qt aborts the process when the platform it picks cannot
+// connect, so this is checked first. Only the variables are looked at, not
+// whether a server answers.
+std::string MissingDisplay()
 {
     const char* platforms = std::getenv("QT_QPA_PLATFORM");
     std::string_view list = platforms != nullptr ? platforms : "";
-    if (list.empty()) return EnvironmentSet("DISPLAY") || EnvironmentSet("WAYLAND_DISPLAY");
+    if (list.empty()) {
+        if (EnvironmentSet("DISPLAY") || EnvironmentSet("WAYLAND_DISPLAY")) return {};
+        return "DISPLAY and WAYLAND_DISPLAY are both unset";
+    }
     // A ';'-separated list of "name[:options]"; Qt tries them in turn.
+    std::string unset;
     while (!list.empty()) {
         const std::size_t end = std::min(list.find(';'), list.size());
         std::string_view entry = list.substr(0, end);
         entry = entry.substr(0, entry.find(':'));
         list.remove_prefix(end == list.size() ? end : end + 1);
+        const char* variable = nullptr;
         if (entry == "xcb") {
-            if (EnvironmentSet("DISPLAY")) return true;
+            variable = "DISPLAY";
         } else if (entry.starts_with("wayland")) {
-            if (EnvironmentSet("WAYLAND_DISPLAY")) return true;
+            variable = "WAYLAND_DISPLAY";
         } else if (!entry.empty()) {
-            return true;  // offscreen, minimal, vnc, eglfs, ...: no display variable needed
+            return {};  // offscreen, minimal, vnc, eglfs, ...: no display variable needed
         }
+        if (variable == nullptr) continue;
+        if (EnvironmentSet(variable)) return {};
+        if (unset.find(variable) == std::string::npos) unset += (unset.empty() ? "" : " and ") + std::string(variable);
     }
-    return false;
+    return unset + (unset.find(" and ") == std::string::npos ? " is" : " are") + " unset (QT_QPA_PLATFORM=" +
+           platforms + ")";
 }
 
 // The fonts that form descriptions ask for are those of the designer's
@@ -136,12 +147,13 @@ void TApplication::Initialize()
 {
     if (Initialized()) return;
     if (QCoreApplication::instance() == nullptr) {
-        if (!DisplayAvailable()) {
-            throw Exception(
-                "No display to open the window on: DISPLAY and WAYLAND_DISPLAY are both unset.\n"
-                "Start it from a desktop session, or under a virtual X server:\n"
-                "  xvfb-run -a " +
-                programName_);
+        if (const std::string missing = MissingDisplay(); !missing.empty()) {
+            // A virtual X server only helps when the platform list has X.
+            const char* platforms = std::getenv("QT_QPA_PLATFORM");
+            const bool x = platforms == nullptr || *platforms == '\0' || std::string_view(platforms).find("xcb") != std::string_view::npos;
+            throw Exception("No display to open the window on: " + missing +
+                            ". Start it from a desktop session, or under a virtual X server: " +
+                            (x ? "" : "QT_QPA_PLATFORM=xcb ") + "xvfb-run -a " + programName_);
         }
         ownQt_ = std::make_unique<QApplication>(argc_, argv_.data());
     } else if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
