@@ -14,11 +14,9 @@ Answer Solve(const std::string& input, const std::string& text) {
     Answer answer;
     answer.input = input;
     ParseTargetText(text);
-    answer.target = FloatToStr(static_cast<double>(TargetValue));
+    answer.target = TargetValue;
     try {
-        FindHits([&](const Hit& hit) {
-            answer.rows.push_back(Row{hit, FormatHitLines(hit, TargetValue), CountAgreeingDecimals(TargetValue, hit.c)});
-        });
+        FindHits([&](const Hit& hit) { answer.rows.push_back(Row{hit, FormatHitLines(hit, TargetValue)}); });
     } catch (const std::overflow_error& error) {
         answer.error = error.what();
     }
@@ -59,21 +57,24 @@ std::string CfJson(std::int64_t p, std::int64_t q) {
     return out + "]";
 }
 
-// The row's fields as the table formats list them.
-std::vector<std::string> Fields(const Answer& answer, const Row& row, const Options& options) {
-    std::vector<std::string> fields = {answer.input, IntToStr(row.hit.p), IntToStr(row.hit.q),
-                                       row.lines[0], row.lines[1], row.lines[2]};
-    if (options.cf) fields.push_back(ContinuedFractionText(row.hit.p, row.hit.q));
-    return fields;
+void AppendField(std::string& out, std::string_view field, Format format, bool first) {
+    if (format == Format::Tsv) {
+        if (!first) out += '\t';
+        AppendTsvField(out, field);
+    } else {
+        if (!first) out += ',';
+        AppendCsvField(out, field);
+    }
 }
 
-std::string Delimited(const std::vector<std::string>& fields, Format format) {
-    std::string out;
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (i > 0) out += format == Format::Tsv ? '\t' : ',';
-        out += format == Format::Tsv ? TsvField(fields[i]) : CsvField(fields[i]);
-    }
-    return out + '\n';
+// One row of tsv or csv: the input, p, q, the three texts [, the continued fraction].
+void AppendDelimitedRow(std::string& out, const Answer& answer, const Row& row, const Options& options) {
+    AppendField(out, answer.input, options.format, true);
+    AppendField(out, IntToStr(row.hit.p), options.format, false);
+    AppendField(out, IntToStr(row.hit.q), options.format, false);
+    for (const std::string& line : row.lines) AppendField(out, line, options.format, false);
+    if (options.cf) AppendField(out, ContinuedFractionText(row.hit.p, row.hit.q), options.format, false);
+    out += '\n';
 }
 
 std::string RenderText(const Answer& answer, const Options& options, bool first) {
@@ -102,15 +103,18 @@ std::string RenderText(const Answer& answer, const Options& options, bool first)
 }
 
 std::string RenderJson(const Answer& answer, const Options& options) {
-    std::string out = "{\"input\":" + JsonString(answer.input) + ",\"target\":" + JsonString(answer.target) +
+    // The target as the value line renders a fraction's value: narrowed to double.
+    const std::string target = FloatToStr(static_cast<double>(answer.target));
+    std::string out = "{\"input\":" + JsonString(answer.input) + ",\"target\":" + JsonString(target) +
                       ",\"fractions\":[";
     for (std::size_t i = 0; i < answer.rows.size(); ++i) {
         const Row& row = answer.rows[i];
+        const std::int32_t agreeing = CountAgreeingDecimals(answer.target, row.hit.c);
         if (i > 0) out += ',';
         out += "{\"p\":" + IntToStr(row.hit.p) + ",\"q\":" + IntToStr(row.hit.q) +
                ",\"fraction\":" + JsonString(row.lines[0]) + ",\"ratio\":" + JsonString(row.lines[1]) +
                ",\"value\":" + JsonString(row.lines[2]) +
-               ",\"decimals\":" + (row.agreeing < 0 ? std::string("null") : IntToStr(row.agreeing));
+               ",\"decimals\":" + (agreeing < 0 ? std::string("null") : IntToStr(agreeing));
         if (options.cf) out += ",\"cf\":" + CfJson(row.hit.p, row.hit.q);
         out += '}';
     }
@@ -123,9 +127,12 @@ std::string RenderJson(const Answer& answer, const Options& options) {
 
 std::string HeaderRow(const Options& options) {
     if (!options.header || (options.format != Format::Tsv && options.format != Format::Csv)) return "";
-    std::vector<std::string> names = {"input", "p", "q", "fraction", "ratio", "value"};
-    if (options.cf) names.emplace_back("cf");
-    return Delimited(names, options.format);
+    std::string out;
+    for (const char* name : {"input", "p", "q", "fraction", "ratio", "value"}) {
+        AppendField(out, name, options.format, out.empty());
+    }
+    if (options.cf) AppendField(out, "cf", options.format, false);
+    return out + '\n';
 }
 
 std::string Render(const Answer& answer, const Options& options, bool first) {
@@ -136,7 +143,7 @@ std::string Render(const Answer& answer, const Options& options, bool first) {
         case Format::Csv: break;
     }
     std::string out;
-    for (const Row& row : answer.rows) out += Delimited(Fields(answer, row, options), options.format);
+    for (const Row& row : answer.rows) AppendDelimitedRow(out, answer, row, options);
     return out;
 }
 

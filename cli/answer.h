@@ -15,12 +15,11 @@ namespace rationary::cli {
 struct Row {
     Hit hit;
     std::array<std::string, 3> lines;  // the window's fraction, ratio and value texts
-    std::int32_t agreeing;             // CountAgreeingDecimals; -1 for the exact hit
 };
 
 struct Answer {
-    std::string input;    // the text as shown (ShownText)
-    std::string target;   // the target value as the window's value rendering shows it
+    std::string input;  // the text as shown (ShownText)
+    Extended target;    // TargetValue for the text
     std::vector<Row> rows;
     std::optional<std::string> error;  // the search's own message, when it ended with one
 };

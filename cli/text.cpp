@@ -216,9 +216,22 @@ std::string JsonString(std::string_view text) {
     return out;
 }
 
-std::string TsvField(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
+namespace {
+
+bool Holds(std::string_view text, bool (*special)(char)) {
+    for (const char ch : text) {
+        if (special(ch)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void AppendTsvField(std::string& out, std::string_view text) {
+    if (!Holds(text, [](char ch) { return ch == '\\' || ch == '\t' || ch == '\n' || ch == '\r'; })) {
+        out.append(text);
+        return;
+    }
     for (const char ch : text) {
         switch (ch) {
             case '\\': out += "\\\\"; break;
@@ -228,18 +241,19 @@ std::string TsvField(std::string_view text) {
             default: out += ch;
         }
     }
-    return out;
 }
 
-std::string CsvField(std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
-    std::string out = "\"";
+void AppendCsvField(std::string& out, std::string_view text) {
+    if (!Holds(text, [](char ch) { return ch == ',' || ch == '"' || ch == '\r' || ch == '\n'; })) {
+        out.append(text);
+        return;
+    }
+    out += '"';
     for (const char ch : text) {
         if (ch == '"') out += '"';
         out += ch;
     }
     out += '"';
-    return out;
 }
 
 }  // namespace rationary::cli

@@ -60,13 +60,24 @@ std::string QuoteForMessage(std::string_view text);
 // U+FFFD, control characters are escaped.
 std::string JsonString(std::string_view text);
 
-// A tab-separated field: '\', tab, line feed and carriage return written as
-// \\, \t, \n and \r, so that a field never splits a row.
-std::string TsvField(std::string_view text);
+// Appends a tab-separated field: '\', tab, line feed and carriage return
+// written as \\, \t, \n and \r, so that a field never splits a row.
+void AppendTsvField(std::string& out, std::string_view text);
 
-// An RFC 4180 field: in double quotes, with quotes doubled, when it holds a
-// comma, a double quote, a carriage return or a line feed.
-std::string CsvField(std::string_view text);
+// Appends an RFC 4180 field: in double quotes, with quotes doubled, when it
+// holds a comma, a double quote, a carriage return or a line feed.
+void AppendCsvField(std::string& out, std::string_view text);
+
+inline std::string TsvField(std::string_view text) {
+    std::string out;
+    AppendTsvField(out, text);
+    return out;
+}
+inline std::string CsvField(std::string_view text) {
+    std::string out;
+    AppendCsvField(out, text);
+    return out;
+}
 
 // The length of the valid UTF-8 sequence at the start of text, or 0 when it
 // does not start with one (shortest forms only, no surrogates, up to
