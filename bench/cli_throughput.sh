@@ -1,7 +1,7 @@
 #!/bin/bash
 # Throughput of `rationary-cli --format=tsv` on numbers read from a pipe:
 # COUNT different numbers (100,000 by default) are written to a file first,
-# then `cat FILE | rationary-cli --format=tsv > /dev/null` is timed, so that
+# then `cat FILE | rationary-cli --format=tsv > FILE` is timed, so that
 # making the input costs nothing in the figure.
 #   bench/cli_throughput.sh PROGRAM [COUNT]
 # e.g. bench/cli_throughput.sh build/cli/rationary-cli
@@ -28,13 +28,18 @@ awk -v count="$count" 'BEGIN {
   }
 }' >"$work/numbers.txt"
 
-start=$(date +%s.%N)
-cat "$work/numbers.txt" | "$program" --format=tsv >"$work/out.tsv"
-end=$(date +%s.%N)
+# Wall-clock time of the pipeline, and the processor time of its processes
+# (almost all of it rationary-cli's): on a busy machine the second is the
+# steadier figure.
+TIMEFORMAT='%R %U %S'
+{ time cat "$work/numbers.txt" | "$program" --format=tsv >"$work/out.tsv"; } 2>"$work/time.txt"
+read -r wall user system <"$work/time.txt"
 
 rows=$(($(wc -l <"$work/out.tsv") - 1))
-awk -v count="$count" -v rows="$rows" -v start="$start" -v end="$end" 'BEGIN {
-  seconds = end - start
+awk -v count="$count" -v rows="$rows" -v wall="$wall" -v cpu="$user + $system" -v user="$user" -v sys="$system" 'BEGIN {
+  cpu = user + sys
   printf "rationary-cli --format=tsv: %d numbers (%d rows) from a pipe in %.2f s: %.0f numbers/s\n",
-         count, rows, seconds, count / seconds
+         count, rows, wall, count / wall
+  printf "processor time %.2f s (user %.2f s, system %.2f s): %.0f numbers per processor second\n",
+         cpu, user, sys, count / cpu
 }'
