@@ -1,6 +1,8 @@
 #include "answer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "engine/fast_search.h"
@@ -103,8 +105,12 @@ std::string RenderText(const Answer& answer, const Options& options, bool first)
 }
 
 std::string RenderJson(const Answer& answer, const Options& options) {
-    // The target as the value line renders a fraction's value: narrowed to double.
-    const std::string target = FloatToStr(static_cast<double>(answer.target));
+    // The target as the value line renders a fraction's value: narrowed to
+    // double. A target beyond the double range (999 nines) narrows to
+    // infinity, said explicitly: the conversion itself would be undefined.
+    const bool beyondDouble = std::fabs(answer.target) > std::numeric_limits<double>::max();
+    const std::string target = FloatToStr(beyondDouble ? std::numeric_limits<double>::infinity()
+                                                       : static_cast<double>(answer.target));
     std::string out = "{\"input\":" + JsonString(answer.input) + ",\"target\":" + JsonString(target) +
                       ",\"fractions\":[";
     for (std::size_t i = 0; i < answer.rows.size(); ++i) {

@@ -26,6 +26,9 @@ from standard input and answer each line as soon as it is read.
                                locale's separator, tsv, csv and json '.'
       --help                 display this help and exit
       --version              output version information and exit
+      --                     end the options: every later argument is a NUMBER
+
+Only arguments starting with -- are options, so -2.5 is a NUMBER.
 
 A NUMBER is decimal digits with at most one '.' or ',', up to 999 characters;
 any other text is reported on standard error and skipped, unless --lenient.

@@ -255,7 +255,7 @@ def read_line(stream, seconds):
 
 def check_interactive():
     process = subprocess.Popen([PROGRAM, "--format=json"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                               env=environment())
+                               stderr=subprocess.PIPE, env=environment())
     try:
         for text in [b"3.14159", b"0.5", b"1/3", b"2,5", b"1.41421356"]:
             process.stdin.write(text + b"\n")
@@ -269,6 +269,7 @@ def check_interactive():
         process.stdin.close()
         expect_same("output after the end of input", read_line(process.stdout, 30), None)
         expect_same("exit status", process.wait(30), 1)
+        expect_same("standard error", process.stderr.read(), b'rationary-cli: "1/3": not a number: \'/\' at character 2\n')
     finally:
         process.kill()
         process.wait()
