@@ -10,6 +10,13 @@
 //  - CountAgreeingDecimals(x, c) is -1 when x == c, else the number (0..18) of
 //    leading decimals that the fraction parts of x and c share when both are
 //    rendered with 18 decimals.
+//
+// Examples, with x = 3.14159:
+//    FormatHitLines({22, 7, 22/7, 0.13883746f}, x)
+//        -> "22 / 7", "E/M=0.138837456703186", "3.14285714285714 (2 zc)"
+//        (0.141590000000000000 against 0.142857142857142857: two decimals agree)
+//    CountAgreeingDecimals(x, 3) -> 0; CountAgreeingDecimals(0.001, 0) -> 2
+//    FormatHitLines({1, 2, 0.5, 0}, 0.5) -> "1 / 2", "E/M=0", "0.5 ( = )"
 #pragma once
 
 #include <array>

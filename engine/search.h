@@ -13,6 +13,11 @@
 //  - When q * x leaves no room for n + 1 in a signed 64-bit numerator the search
 //    throws std::overflow_error naming the denominator reached; the lines
 //    already appended stay.
+//
+// Examples (fraction | ratio | value):
+//    0        -> 0 / 1 | E/M=0 | 0 ( = )                     (exact at q = 1: the search ends)
+//    0.5      -> 1 / 2 | E/M=0 | 0.5 ( = )                   (q = 1 lists nothing)
+//    3.14159  -> 3 / 1, 22 / 7, 355 / 113, 9563 / 3044, 76149 / 24239, then q runs to 99999
 #pragma once
 
 #include <cstdint>

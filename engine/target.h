@@ -11,6 +11,10 @@
 //    division by an exact power of ten. A text that does not start with a digit
 //    or a separator gives 0. Only the first 999 characters of a longer text
 //    are read; nothing is ever written past the 1000-byte working copy.
+//
+// Examples: "3.14159" and "3,14159" -> 314159 / 10^5; "12abc5" -> 12;
+// ".5" -> 0.5; "5." -> 5; "1e5" -> 1; "1.2.3" -> 1.2; "-2.5" and " 2.5" -> 0;
+// "0.5" -> exactly 1/2, the value of the approximant 1 / 2.
 #pragma once
 
 #include <string>
