@@ -1,12 +1,18 @@
 #!/bin/sh
 # One entry point for people and CI.
 #   ./build.sh run   install what is missing, build, start the window
-#   ./build.sh test  install what is missing, build, run every test
+#   ./build.sh test  install what is missing, build, run every test (the
+#                    Windows build's under Wine too)
+#   ./build.sh windows  install what is missing, cross-build the Windows
+#                    programs, their zip and installer into build-windows/
 set -eu
 cd "$(dirname "$0")"
 mode="${1:-test}"
 
-./tools/install-deps.sh
+case "$mode" in
+  test|windows) ./tools/install-deps.sh windows ;;
+  *) ./tools/install-deps.sh ;;
+esac
 
 JOBS="$(nproc 2>/dev/null || echo 2)"
 
@@ -18,6 +24,11 @@ configure() {
 configure_and_build() {
   configure "$@"
   cmake --build "$1" -j "$JOBS"
+}
+
+build_windows() {
+  configure_and_build build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-w64-x86_64.cmake \
+    -DRATIONARY_GUI=ON -DRATIONARY_TESTS=ON -DRATIONARY_BENCH=OFF -DRATIONARY_SANITIZE=OFF
 }
 
 case "$mode" in
@@ -40,14 +51,25 @@ case "$mode" in
   test)
     configure_and_build build -DRATIONARY_GUI=ON -DRATIONARY_TESTS=ON -DRATIONARY_BENCH=ON -DRATIONARY_SANITIZE=OFF
     ctest --test-dir build --output-on-failure -j "$JOBS"
+    if [ "${RATIONARY_SKIP_WINDOWS:-0}" = 1 ]; then
+      echo "RATIONARY_SKIP_WINDOWS=1: the Windows build and its tests under Wine are SKIPPED" >&2
+    else
+      build_windows
+      ctest --test-dir build-windows --output-on-failure -j "$JOBS"
+    fi
     if [ "${RATIONARY_SKIP_SANITIZE:-0}" != 1 ]; then
       configure_and_build build-asan -DRATIONARY_GUI=ON -DRATIONARY_TESTS=ON -DRATIONARY_SANITIZE=ON -DRATIONARY_BENCH=OFF
       ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         ctest --test-dir build-asan --output-on-failure -j "$JOBS" -LE nosan
     fi
     ;;
+  windows)
+    build_windows
+    echo "Windows programs, zip and installer:"
+    ls -l build-windows/windows/*.exe build-windows/windows/*.zip 2>/dev/null || true
+    ;;
   *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|test|windows" >&2
     exit 2
     ;;
 esac

@@ -1,6 +1,8 @@
 #!/bin/sh
 # Installs the Debian packages that building, running and testing need.
 # Idempotent: when everything is present it only asks dpkg and returns.
+#   install-deps.sh           for the Linux build and its tests
+#   install-deps.sh windows   also for the Windows build and its tests
 set -eu
 
 PACKAGES="g++ cmake ninja-build pkg-config
@@ -13,6 +15,17 @@ clang libclang-rt-14-dev llvm
 valgrind gdb
 desktop-file-utils appstream librsvg2-bin dpkg-dev file groff-base
 python3 man-db"
+
+# The Windows build: the MinGW-w64 cross compiler, GoogleTest's sources, Wine
+# to run the programs and their tests, icoutils for the icon and the
+# resources, NSIS and zip for the installer and the archive.
+# `install-deps.sh windows` adds these.
+WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest
+wine wine64 fonts-wine icoutils nsis zip librsvg2-bin
+xvfb xauth xdotool xclip x11-utils imagemagick"
+if [ "${1:-}" = windows ]; then
+  PACKAGES="$PACKAGES $WINDOWS_PACKAGES"
+fi
 
 missing=""
 for p in $PACKAGES; do

@@ -1,0 +1,46 @@
+# The cross build of the Windows programs (included by the top CMakeLists.txt
+# when the target is Windows).
+#
+# form2bin, which compiles form descriptions at build time, and the engine
+# driver, whose output the Windows one is compared with, must run on the
+# build machine: a native build of this same tree, restricted to them, runs
+# as an external project in host/ and is rebuilt whenever its sources change.
+include(ExternalProject)
+
+if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  message(FATAL_ERROR "The Windows build needs MinGW-w64 g++ (its long double is the x87 80-bit format)")
+endif()
+enable_language(RC)
+
+# The C and C++ runtimes and winpthread linked in: the programs need no DLL
+# beyond those that Windows itself ships.
+add_link_options(-static -static-libgcc -static-libstdc++)
+# Unicode Win32 API; nothing of the rarely used parts of windows.h.
+add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
+
+set(RATIONARY_HOST_DIR ${CMAKE_BINARY_DIR}/host)
+set(RATIONARY_HOST_FORM2BIN ${RATIONARY_HOST_DIR}/tools/form2bin)
+set(RATIONARY_HOST_ENGINE_DRIVER ${RATIONARY_HOST_DIR}/tests/engine/engine_driver)
+ExternalProject_Add(rationary_host_tools
+  SOURCE_DIR ${PROJECT_SOURCE_DIR}
+  BINARY_DIR ${RATIONARY_HOST_DIR}
+  CMAKE_ARGS -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRATIONARY_HOST_TOOLS=ON -DRATIONARY_GUI=OFF
+             -DRATIONARY_TESTS=ON -DRATIONARY_BENCH=OFF -DRATIONARY_FUZZ=OFF -DRATIONARY_SANITIZE=OFF
+  BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target form2bin engine_driver
+  INSTALL_COMMAND ""
+  BUILD_ALWAYS ON
+  BUILD_BYPRODUCTS ${RATIONARY_HOST_FORM2BIN} ${RATIONARY_HOST_ENGINE_DRIVER}
+  USES_TERMINAL_BUILD ON)
+
+add_executable(form2bin IMPORTED GLOBAL)
+set_target_properties(form2bin PROPERTIES IMPORTED_LOCATION ${RATIONARY_HOST_FORM2BIN})
+add_dependencies(form2bin rationary_host_tools)
+add_executable(host_engine_driver IMPORTED GLOBAL)
+set_target_properties(host_engine_driver PROPERTIES IMPORTED_LOCATION ${RATIONARY_HOST_ENGINE_DRIVER})
+add_dependencies(host_engine_driver rationary_host_tools)
+
+if(RATIONARY_GUI)
+  add_subdirectory(vcl)
+  add_subdirectory(shell)
+endif()
+add_subdirectory(windows)

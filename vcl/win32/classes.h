@@ -1,0 +1,46 @@
+// The roots of the class hierarchy: TObject (what an event's Sender is),
+// TComponent (a named object with an owner) and the event type TNotifyEvent.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace vcl {
+
+class TObject {
+public:
+    TObject() = default;
+    TObject(const TObject&) = delete;
+    TObject& operator=(const TObject&) = delete;
+    virtual ~TObject() = default;
+
+    // The class name as form descriptions spell it ("TButton").
+    virtual std::string_view ClassName() const = 0;
+};
+
+// An event handler: called with the object whose event it is.
+using TNotifyEvent = std::function<void(TObject* Sender)>;
+
+// A named object with an owner. The owner only records who the component
+// belongs to; the owning container (a form's control list, the application's
+// form list) holds the component itself.
+class TComponent : public TObject {
+public:
+    explicit TComponent(TComponent* Owner) : owner_(Owner) {}
+
+    TComponent* Owner() const noexcept { return owner_; }
+    const std::string& Name() const noexcept { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+
+private:
+    TComponent* owner_;
+    std::string name_;
+};
+
+// ASCII case-insensitive equality, the way identifiers of form descriptions
+// (class, property, field and handler names) compare.
+bool SameText(std::string_view a, std::string_view b) noexcept;
+
+}  // namespace vcl
