@@ -2,7 +2,7 @@
 // lists, laid out by the form description Unit1.dfm (embedded as TFORM1).
 #pragma once
 
-#include "vcl/qt/vcl.h"
+#include "vcl/vcl.h"
 
 class TForm1 : public vcl::TForm {
 public:
