@@ -33,6 +33,14 @@ case "${1:-}" in
       cat "$prefix.log" >&2
       exit 1
     fi
+    # Wine draws the windows' frames and caption bars itself, as Windows
+    # does, rather than leaving them to a window manager (the tests run
+    # none): the X window is then the whole outer window, close box included.
+    if ! timeout "$limit" wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >>"$prefix.log" 2>&1; then
+      echo "could not set up the prefix's window frames:" >&2
+      cat "$prefix.log" >&2
+      exit 1
+    fi
     timeout 60 wineserver -w || true
     [ -f "$prefix/system.reg" ] || { echo "wineboot made no prefix in $prefix" >&2; cat "$prefix.log" >&2; exit 1; }
     echo "Wine prefix $prefix made in $(($(date +%s) - start)) s ($(wine --version))"

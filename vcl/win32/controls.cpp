@@ -42,6 +42,23 @@ std::vector<std::string> SplitLines(const std::wstring& text)
     return lines;
 }
 
+// A memo hands Tab and Shift+Tab to the dialog manager, which moves the
+// focus on, as in every other control; a multi-line EDIT would keep them.
+LRESULT CALLBACK MemoProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR /*id*/,
+                               DWORD_PTR /*data*/)
+{
+    if (message == WM_GETDLGCODE) {
+        LRESULT code = DefSubclassProc(window, message, wParam, lParam);
+        const auto* key = reinterpret_cast<const MSG*>(lParam);
+        if (key != nullptr && key->message == WM_KEYDOWN && key->wParam == VK_TAB) {
+            code &= ~static_cast<LRESULT>(DLGC_WANTTAB | DLGC_WANTALLKEYS | DLGC_WANTMESSAGE);
+        }
+        return code;
+    }
+    if (message == WM_NCDESTROY) RemoveWindowSubclass(window, &MemoProcedure, 1);
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
 }  // namespace
 
 // --- TControl ---
@@ -220,6 +237,7 @@ TMemo::TMemo(TForm& form)
 {
     // No limit of 32767 characters.
     SendMessageW(Handle(), EM_SETLIMITTEXT, 0, 0);
+    SetWindowSubclass(Handle(), &MemoProcedure, 1, 0);
 }
 
 std::string TMemo::Text() const
