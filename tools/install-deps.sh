@@ -21,7 +21,7 @@ python3 man-db"
 # resources, NSIS and zip for the installer and the archive.
 # `install-deps.sh windows` adds these.
 WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest
-wine wine64 fonts-wine icoutils nsis zip librsvg2-bin
+wine wine64 fonts-wine icoutils nsis zip unzip librsvg2-bin
 xvfb xauth xdotool xclip x11-utils imagemagick"
 if [ "${1:-}" = windows ]; then
   PACKAGES="$PACKAGES $WINDOWS_PACKAGES"

@@ -107,6 +107,8 @@ cleanup() {
   local pid
   stop_process "$app_pid"
   for pid in "${clip_pids[@]}"; do stop_process "$pid"; done
+  # Wine's desktop process for this X server goes with the Wine server.
+  "$wine_sh" "$prefix" --stop 2>/dev/null || true
   stop_process "$xvfb_pid"
   rm -rf "$work"
 }

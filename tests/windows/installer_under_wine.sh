@@ -1,0 +1,91 @@
+#!/bin/bash
+# The installer and the zip, used as a person on Windows would:
+#  - the zip holds the folder Rationary with the programs and README.txt;
+#  - the installer runs silently (/S) and installs into its default folder
+#    C:\Program Files\Rationary the programs, an uninstaller, the Start-menu entry and the
+#    entry of Settings > Apps with version 1.0.0.0;
+#  - the installed program starts (its window appears) and ends by Alt+E
+#    with status 0;
+#  - the uninstaller, run silently, removes the programs, the folder, the
+#    Start-menu entry and the Apps entry.
+#   installer_under_wine.sh INSTALLER.exe ZIP WINE_SH PREFIX OUT_DIR PROGRAM...
+set -euo pipefail
+# shellcheck source=tests/xvfb.sh
+. "$(dirname "$0")/../xvfb.sh"
+installer=$1 zip=$2 wine_sh=$3 prefix=$4 out=$5
+shift 5
+programs=("$@")
+mkdir -p "$out"
+timeout_s=60
+
+work=$(mktemp -d)
+xvfb_pid="" app_pid=""
+cleanup() {
+  stop_process "$app_pid"
+  # Wine's desktop process for this X server goes with the Wine server.
+  "$wine_sh" "$prefix" --stop 2>/dev/null || true
+  stop_process "$xvfb_pid"
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  if [ -n "${xvfb_pid:-}" ] && [ -n "${DISPLAY:-}" ]; then
+    timeout 10 import -window root "$out/installer-failure.png" 2>/dev/null &&
+      echo "screen at the failure: $out/installer-failure.png" >&2
+  fi
+  exit 1
+}
+wine_run() { WINE_TIMEOUT=$timeout_s "$wine_sh" "$prefix" "$@"; }
+
+# --- the zip ---
+unzip -Z1 "$zip" | sort >"$work/zip-list" || fail "cannot list $zip"
+{ echo "Rationary/"; echo "Rationary/README.txt"; for p in "${programs[@]}"; do echo "Rationary/$p"; done; } |
+  sort >"$work/zip-expected"
+diff -u --label expected --label "$(basename "$zip")" "$work/zip-expected" "$work/zip-list" >&2 ||
+  fail "the zip holds other files"
+echo "zip: $(tr '\n' ' ' <"$work/zip-list")"
+
+# --- silent install ---
+# Into its default folder under Program Files.
+target='C:\Program Files\Rationary'
+unix_target=$prefix/drive_c/Program\ Files/Rationary
+start_menu=$prefix/drive_c/ProgramData/Microsoft/Windows/Start\ Menu/Programs/Rationary
+rm -rf "$unix_target"
+wine_run "$installer" /S || fail "the installer ended with status $?"
+for p in "${programs[@]}" README.txt Uninstall.exe; do
+  [ -f "$unix_target/$p" ] || fail "the installer did not install $p into $target"
+done
+cmp -s "$unix_target/${programs[0]}" <(unzip -p "$zip" "Rationary/${programs[0]}") ||
+  fail "the installed ${programs[0]} differs from the zip's"
+[ -f "$start_menu/Rationary.lnk" ] || fail "no Start-menu entry $start_menu/Rationary.lnk"
+key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Rationary'
+wine_run reg query "$key" /v DisplayVersion 2>/dev/null | tr -d '\r' >"$work/version" || fail "no Apps entry $key"
+grep -q 'DisplayVersion.*1\.0\.0\.0$' "$work/version" || fail "the Apps entry has another version: $(cat "$work/version")"
+echo "installed into $target: ${programs[*]}, README.txt, Uninstall.exe; Start-menu entry; Apps entry 1.0.0.0"
+
+# --- the installed program ---
+start_xvfb "$work" "$out/installer-xvfb.log" "$timeout_s" || fail "no X server"
+wine_run "$target\\rationary.exe" >"$out/installer-program.log" 2>&1 &
+app_pid=$!
+window=$(timeout "$timeout_s" xdotool search --sync --onlyvisible --name '^Rationary$' | head -n 1) || true
+[ -n "$window" ] || fail "the installed program shows no window within $timeout_s s"
+timeout 10 xdotool windowfocus --sync "$window" || fail "cannot focus the window"
+timeout 10 xdotool key alt+e || fail "cannot type Alt+E"
+status=0
+for ((t = 0; t < 150; t++)); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$app_pid" 2>/dev/null && fail "the installed program still runs 15 s after Alt+E"
+wait "$app_pid" || status=$?
+app_pid=""
+[ "$status" -eq 0 ] || fail "the installed program ended with status $status"
+echo "the installed program started and ended by Alt+E with status 0"
+
+# --- silent uninstall ---
+# The uninstaller copies itself to a temporary folder and works from there,
+# so its own end says nothing: the folder must go within the time limit.
+wine_run "$target\\Uninstall.exe" /S || fail "the uninstaller ended with status $?"
+for ((t = 0; t < timeout_s * 10; t++)); do [ -e "$unix_target" ] || break; sleep 0.1; done
+[ -e "$unix_target" ] && fail "$target still holds $(ls "$unix_target" | tr '\n' ' ')$timeout_s s after the uninstaller"
+[ -e "$start_menu" ] && fail "the Start-menu folder is still there after the uninstaller"
+if wine_run reg query "$key" >/dev/null 2>&1; then fail "the Apps entry is still there after the uninstaller"; fi
+echo "uninstalled: the folder, the Start-menu entry and the Apps entry are gone"
