@@ -6,8 +6,9 @@
 //   window_probe x87 CAPTION     the x87 control word of the thread that owns
 //                                the top-level window captioned CAPTION, read
 //                                from the suspended thread's context
-//   window_probe x87-console EXE the same for the first thread of the running
-//                                process whose executable is named EXE
+//   window_probe x87-console EXE the same for the main (first created) thread
+//                                of the running process whose executable is
+//                                named EXE
 // Prints "key: value" lines; exits 1 with the reason on standard error when
 // there is nothing to look at.
 #include <windows.h>
@@ -151,14 +152,25 @@ int ConsoleX87(const std::wstring& exe)
             break;
         }
     }
+    // The main thread is the one created first; the runtime and Wine may
+    // have started others since, with the control word of a new thread.
     DWORD threadId = 0;
+    ULONGLONG earliest = ~0ull;
     THREADENTRY32 thread{};
     thread.dwSize = sizeof thread;
     for (BOOL more = Thread32First(snapshot, &thread); processId != 0 && more; more = Thread32Next(snapshot, &thread)) {
-        if (thread.th32OwnerProcessID == processId) {
-            threadId = thread.th32ThreadID;
-            break;
+        if (thread.th32OwnerProcessID != processId) continue;
+        HANDLE handle = OpenThread(THREAD_QUERY_LIMITED_INFORMATION, FALSE, thread.th32ThreadID);
+        if (handle == nullptr) continue;
+        FILETIME created{}, exited{}, kernel{}, user{};
+        if (GetThreadTimes(handle, &created, &exited, &kernel, &user)) {
+            const ULONGLONG time = (static_cast<ULONGLONG>(created.dwHighDateTime) << 32) | created.dwLowDateTime;
+            if (time < earliest) {
+                earliest = time;
+                threadId = thread.th32ThreadID;
+            }
         }
+        CloseHandle(handle);
     }
     CloseHandle(snapshot);
     if (threadId == 0) {
