@@ -378,12 +378,14 @@ last=${#cases[@]}
 step="keyboard on Find"
 again=2
 type_number "${cases[again - 1]% *}"
+step="Enter on Find"
 x xdotool key Tab Tab
 x xdotool key Return
 sleep "$quiet_wait"
 copy_list 2 "$work/after-enter" || fail "the values list copies nothing after Enter"
 cmp -s "$work/expected.$last.3" "$work/after-enter" || fail "Enter pressed a button: the lists changed"
 type_number "${cases[again - 1]% *}"
+step="Escape on Find"
 x xdotool key Tab Tab Escape
 sleep "$quiet_wait"
 kill -0 "$app_pid" 2>/dev/null || fail "Escape ended the program"
@@ -398,6 +400,7 @@ echo "Tab reaches Find past the first list; Enter and Escape press nothing there
 # --- Cancel while idle, then Find ---
 step="Cancel while idle"
 type_number "${cases[last - 1]% *}"
+step="Cancel while idle"
 x xdotool key alt+c
 sleep "$quiet_wait"
 copy_list 2 "$work/after-cancel" || fail "the values list copies nothing after Cancel"
@@ -409,6 +412,7 @@ echo "Cancel while idle changes nothing; the next Find runs to its end"
 # --- a number too large: the error box ---
 step="a number too large"
 type_number "$too_large"
+step="a number too large"
 click_at "$find_at"
 check_box "the too-large number" "$work/error-box"
 printf '%s\n' "$too_large_message" >"$work/error-expected"
