@@ -14,7 +14,8 @@ locales
 clang libclang-rt-14-dev llvm
 valgrind gdb
 desktop-file-utils appstream librsvg2-bin dpkg-dev file groff-base
-python3 man-db"
+python3 man-db
+lintian openbox x11-xkb-utils weston qt6-wayland at-spi2-core python3-pyatspi dbus-daemon"
 
 # The Windows build: the MinGW-w64 cross compiler, GoogleTest's sources, Wine
 # to run the programs and their tests, icoutils for the icon and the

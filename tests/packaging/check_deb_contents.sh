@@ -30,6 +30,12 @@ for lib in libc6 libstdc++6 libqt6widgets6 libqt6gui6 libqt6core6; do
       <<<"$depends" || fail "Depends lacks a computed '$lib (>= ...)': $depends"
 done
 
+# The form's captions are laid out for Liberation Sans Narrow, which only
+# fonts-liberation ships; a Wayland session needs the toolkit's plugin.
+awk 'BEGIN { RS = ", *" } $1 == "fonts-liberation" { found = 1 } END { exit !found }' <<<"$depends" ||
+  fail "Depends lacks fonts-liberation: $depends"
+[ "$(field Recommends)" = qt6-wayland ] || fail "Recommends is '$(field Recommends)', expected qt6-wayland"
+
 # The install manifest of a stripped install (the package is stripped too)
 # against the package's file list.
 root=$scratch/root
@@ -46,6 +52,20 @@ grep -v '^d' "$scratch/listing.txt" | awk '{ print $6 }' | sed 's|^\.||' | sort 
 if ! diff -u "$scratch/installed.txt" "$scratch/packaged.txt" >&2; then
   fail "the package does not hold exactly the installed files (- installed only, + packaged only)"
 fi
+
+# What Debian expects of every package, and the desktop integration.
+for path in /usr/bin/rationary /usr/share/doc/rationary/copyright /usr/share/doc/rationary/changelog.gz \
+            /usr/share/man/man1/rationary.1.gz /usr/share/applications/org.rationary.Rationary.desktop \
+            /usr/share/metainfo/org.rationary.Rationary.metainfo.xml \
+            /usr/share/icons/hicolor/scalable/apps/org.rationary.Rationary.svg; do
+  grep -qx "$path" "$scratch/packaged.txt" || fail "the package lacks $path"
+done
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/rationary/copyright | head -n 1 |
+  grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "the copyright file is not in the machine-readable format"
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/rationary/changelog.gz | gzip -dc |
+  dpkg-parsechangelog -l- -S Version | grep -qx "$version" ||
+  fail "changelog.gz does not name the version $version"
 
 # Every directory in the package leads to a packaged file.
 grep '^d' "$scratch/listing.txt" | awk '{ print $6 }' | sed 's|^\.||; s|/$||' | grep -v '^$' |
