@@ -28,6 +28,16 @@
 #     FileVersion=<a.b.c.d>  ProductVersion=<a.b.c.d>  FileDescription=<text>
 #   so that `readelf -n` lists the note and `readelf -p <section>` prints the
 #   three strings. On Windows it is a VERSIONINFO resource instead.
+#
+# vcl_add_application_identity(<target> ID <reverse-DNS id> ICON <svg-file>
+#                              [SIZES <n>...])
+#   Embeds what ties the running program to its desktop entry: the resource
+#   APPLICATIONID holding <id> (the desktop entry's name without ".desktop"),
+#   and the application icon rendered from <svg-file> with rsvg-convert at
+#   each size n x n (default 16 32 48 64 128) as the PNG resources
+#   MAINICON_<n>. The application object reads them at start-up. Same rules as
+#   vcl_add_form_resource for where to call it and for static libraries.
+#   Nothing on Windows, where the executable's icon resource serves.
 
 include_guard(GLOBAL)
 
@@ -250,4 +260,70 @@ const VersionNote kVersionNote = {
 }  // namespace
 ]=])
   target_sources(${target} PRIVATE ${cpp})
+endfunction()
+
+# Embeds the bytes of the file <input> (made by the rule that DEPENDS lists,
+# or present at configure time) as the resource <resource_name> of <target>.
+function(_vcl_embed_file target resource_name input)
+  string(MAKE_C_IDENTIFIER "${target}" target_id)
+  set(out_dir ${CMAKE_CURRENT_BINARY_DIR}/vcl_resources/${target_id})
+  set(cpp ${out_dir}/${resource_name}.cpp)
+  set(symbol vcl_resource_${target_id}_${resource_name})
+  add_custom_command(
+    OUTPUT ${cpp}
+    COMMAND ${CMAKE_COMMAND} -DVCL_INPUT=${input} -DVCL_OUTPUT=${cpp} -DVCL_NAME=${resource_name}
+            -DVCL_SYMBOL=${symbol} -P ${_VCL_RESOURCES_MODULE_DIR}/VclEmbedResource.cmake
+    DEPENDS ${input} ${_VCL_RESOURCES_MODULE_DIR}/VclEmbedResource.cmake
+    COMMENT "Embedding ${resource_name}"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${cpp})
+  target_link_options(${target} INTERFACE "LINKER:--undefined=${symbol}")
+endfunction()
+
+function(vcl_add_application_identity target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "ID;ICON" "SIZES")
+  if(arg_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "vcl_add_application_identity: unexpected arguments: ${arg_UNPARSED_ARGUMENTS}")
+  endif()
+  if(NOT TARGET ${target})
+    message(FATAL_ERROR "vcl_add_application_identity: ${target} is not a target")
+  endif()
+  if(NOT arg_ID MATCHES "^[A-Za-z_][A-Za-z0-9_-]*(\\.[A-Za-z_][A-Za-z0-9_-]*)+$")
+    message(FATAL_ERROR "vcl_add_application_identity: ID '${arg_ID}' is not a reverse-DNS name")
+  endif()
+  if(NOT DEFINED arg_ICON)
+    message(FATAL_ERROR "vcl_add_application_identity: ICON is required")
+  endif()
+  if(NOT arg_SIZES)
+    set(arg_SIZES 16 32 48 64 128)
+  endif()
+  if(WIN32)
+    # A Windows program carries its icon as an icon resource of its own and
+    # has no desktop entry to be matched with.
+    return()
+  endif()
+  find_program(RSVG_CONVERT rsvg-convert REQUIRED)
+  cmake_path(ABSOLUTE_PATH arg_ICON BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} NORMALIZE
+             OUTPUT_VARIABLE svg)
+  string(MAKE_C_IDENTIFIER "${target}" target_id)
+  set(out_dir ${CMAKE_CURRENT_BINARY_DIR}/vcl_resources/${target_id})
+
+  set(id_file ${out_dir}/APPLICATIONID.txt)
+  file(CONFIGURE OUTPUT ${id_file} CONTENT "${arg_ID}")
+  _vcl_embed_file(${target} APPLICATIONID ${id_file})
+
+  foreach(size IN LISTS arg_SIZES)
+    if(NOT size MATCHES "^[1-9][0-9]*$")
+      message(FATAL_ERROR "vcl_add_application_identity: size '${size}' is not a positive number")
+    endif()
+    set(png ${out_dir}/MAINICON_${size}.png)
+    add_custom_command(OUTPUT ${png}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}
+      COMMAND ${RSVG_CONVERT} --width=${size} --height=${size} --format=png --output=${png} ${svg}
+      DEPENDS ${svg}
+      COMMENT "Rendering the ${size}x${size} application icon"
+      VERBATIM)
+    _vcl_embed_file(${target} MAINICON_${size} ${png})
+  endforeach()
+  target_link_libraries(${target} PUBLIC vcl_core)
 endfunction()

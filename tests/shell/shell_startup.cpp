@@ -76,18 +76,34 @@ private slots:
         QVERIFY(Form1->Visible());
         QCOMPARE(Form1->Width(), 627);
         QCOMPARE(Form1->Height(), 379);
-        // The outer size less the 4-pixel borders and the 26-pixel caption.
-        QCOMPARE(Form1->Window()->size(), QSize(619, 345));
+        if (Form1->FrameReported()) {
+            // The platform frames the window (the offscreen platform draws a
+            // 2-pixel frame): the client area is what remains of 627 x 379.
+            QCOMPARE(Form1->Window()->frameGeometry().size(), QSize(627, 379));
+            QCOMPARE(Form1->Window()->size(), QSize(627, 379).shrunkBy(Form1->Frame()));
+        } else {
+            // The outer size less the classic 4-pixel borders and 26-pixel caption.
+            QCOMPARE(Form1->Window()->size(), QSize(619, 345));
+        }
     }
 
+    // What is seen gets centred: the framed window where the platform
+    // reports a frame, else (a bare X server) the client area alone, which is
+    // then the outer rectangle less the classic frame.
     void windowIsCentredOnTheScreen()
     {
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        const QRect client = Form1->Window()->geometry();
         const QRect outer(Form1->Left(), Form1->Top(), Form1->Width(), Form1->Height());
-        QVERIFY2(std::abs(outer.center().x() - screen.center().x()) <= 1, qPrintable(QString::number(outer.x())));
-        QVERIFY2(std::abs(outer.center().y() - screen.center().y()) <= 1, qPrintable(QString::number(outer.y())));
-        // Where the window system actually put the client area.
-        QCOMPARE(Form1->Window()->geometry(), QRect(outer.x() + 4, outer.y() + 30, 619, 345));
+        QRect seen = client;
+        if (Form1->FrameReported()) {
+            seen = Form1->Window()->frameGeometry();
+            QCOMPARE(outer, seen);
+        } else {
+            QCOMPARE(outer, QRect(client.x() - 4, client.y() - 30, 627, 379));
+        }
+        QVERIFY2(std::abs(seen.center().x() - screen.center().x()) <= 1, qPrintable(QString::number(seen.x())));
+        QVERIFY2(std::abs(seen.center().y() - screen.center().y()) <= 1, qPrintable(QString::number(seen.y())));
     }
 
     void controlsFollowTheLayout_data()

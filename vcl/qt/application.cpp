@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QFont>
+#include <QIcon>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +18,7 @@
 
 #include "vcl/core/exception.h"
 #include "vcl/core/form_stream.h"
+#include "vcl/core/resources.h"
 #include "vcl/qt/form_loader.h"
 #include "vcl/qt/forms.h"
 
@@ -77,6 +80,34 @@ void SubstituteDesignFonts()
                                 QStringLiteral("DejaVu Sans")});
     QFont::insertSubstitutions(QStringLiteral("MS Shell Dlg 2"),
                                {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+}
+
+// What ties the running program to its desktop entry, from the resources
+// the build embeds (vcl_add_application_identity): APPLICATIONID names the
+// entry, so the desktop file name (the Wayland app id) and the class of
+// WM_CLASS on X11 are that name, which is how docks and task bars find the
+// launcher of a window; the MAINICON_<size> PNGs become the icon of every
+// window (_NET_WM_ICON on X11). A program without them keeps Qt's defaults.
+void ApplyApplicationIdentity()
+{
+    QIcon icon;
+    for (const std::string& name : ResourceNames()) {
+        if (SameText(name, "APPLICATIONID")) {
+            const std::span<const unsigned char> bytes = FindResource(name);
+            const QString id = QString::fromUtf8(reinterpret_cast<const char*>(bytes.data()),
+                                                 static_cast<qsizetype>(bytes.size()));
+            QGuiApplication::setDesktopFileName(id);
+            QCoreApplication::setApplicationName(id);
+        } else if (name.size() > 9 && SameText(std::string_view(name).substr(0, 9), "MAINICON_")) {
+            const std::span<const unsigned char> bytes = FindResource(name);
+            QPixmap pixmap;
+            if (!pixmap.loadFromData(bytes.data(), static_cast<uint>(bytes.size()), "PNG")) {
+                throw Exception("Resource " + name + " is no PNG image");
+            }
+            icon.addPixmap(pixmap);
+        }
+    }
+    if (!icon.isNull()) QApplication::setWindowIcon(icon);
 }
 
 std::string ToUpperAscii(std::string_view text)
@@ -166,6 +197,7 @@ void TApplication::Initialize()
     // library's number formatting and parsing independent of it.
     std::setlocale(LC_NUMERIC, "C");
     SubstituteDesignFonts();
+    ApplyApplicationIdentity();
     initialized_ = true;
     terminated_ = false;
 }

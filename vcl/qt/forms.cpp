@@ -6,7 +6,9 @@
 #include <QRect>
 #include <QScreen>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -32,6 +34,19 @@ const FormClass::HandlerBinding* FormClass::FindHandler(std::string_view name) c
     return nullptr;
 }
 
+namespace {
+
+// The classic frame the forms were designed in.
+constexpr QMargins kModelFrame(TForm::BorderWidth, TForm::CaptionHeight + TForm::BorderWidth, TForm::BorderWidth,
+                               TForm::BorderWidth);
+
+// How long after Show a window manager's frame may still arrive, and how
+// often it is looked for in that time besides the window's own events.
+constexpr int kPlacingMilliseconds = 2000;
+constexpr int kFramePollMilliseconds = 50;
+
+}  // namespace
+
 // The form's top-level widget. Its close box closes the form the way Close
 // does; the widget itself is never hidden or destroyed by closing.
 class TForm::FormWindow final : public QWidget {
@@ -45,11 +60,22 @@ protected:
         form_.Close();
     }
 
+    bool event(QEvent* event) override
+    {
+        const bool handled = QWidget::event(event);
+        form_.WindowEvent(*event);
+        return handled;
+    }
+
 private:
     TForm& form_;
 };
 
-TForm::TForm(TComponent* Owner) : TComponent(Owner), window_(std::make_unique<FormWindow>(*this)) {}
+TForm::TForm(TComponent* Owner)
+    : TComponent(Owner), window_(std::make_unique<FormWindow>(*this)),
+      outer_(window_->geometry().marginsAdded(kModelFrame))
+{
+}
 
 TForm::~TForm()
 {
@@ -75,24 +101,37 @@ void TForm::SetCaption(const std::string& caption)
     window_->setWindowTitle(QString::fromStdString(caption));
 }
 
+bool TForm::FrameReported() const
+{
+    const QWindow* handle = window_->windowHandle();
+    return handle != nullptr && window_->isVisible() && !handle->frameMargins().isNull();
+}
+
+QMargins TForm::Frame() const
+{
+    return FrameReported() ? window_->windowHandle()->frameMargins() : kModelFrame;
+}
+
 int TForm::Left() const
 {
-    return window_->geometry().x() - BorderWidth;
+    return window_->geometry().x() - Frame().left();
 }
 
 int TForm::Top() const
 {
-    return window_->geometry().y() - CaptionHeight - BorderWidth;
+    return window_->geometry().y() - Frame().top();
 }
 
 int TForm::Width() const
 {
-    return window_->width() + FrameWidth;
+    const QMargins frame = Frame();
+    return window_->width() + frame.left() + frame.right();
 }
 
 int TForm::Height() const
 {
-    return window_->height() + FrameHeight;
+    const QMargins frame = Frame();
+    return window_->height() + frame.top() + frame.bottom();
 }
 
 int TForm::ClientWidth() const
@@ -105,28 +144,37 @@ int TForm::ClientHeight() const
     return window_->height();
 }
 
+void TForm::ApplyOuter()
+{
+    const QMargins frame = Frame();
+    const QRect client(outer_.x() + frame.left(), outer_.y() + frame.top(),
+                       std::max(outer_.width() - frame.left() - frame.right(), 0),
+                       std::max(outer_.height() - frame.top() - frame.bottom(), 0));
+    window_->setGeometry(client);
+}
+
 void TForm::SetLeft(int left)
 {
-    QRect client = window_->geometry();
-    client.moveLeft(left + BorderWidth);
-    window_->setGeometry(client);
+    outer_.moveLeft(left);
+    ApplyOuter();
 }
 
 void TForm::SetTop(int top)
 {
-    QRect client = window_->geometry();
-    client.moveTop(top + CaptionHeight + BorderWidth);
-    window_->setGeometry(client);
+    outer_.moveTop(top);
+    ApplyOuter();
 }
 
 void TForm::SetWidth(int width)
 {
-    window_->resize(std::max(width - FrameWidth, 0), window_->height());
+    outer_.setWidth(width);
+    ApplyOuter();
 }
 
 void TForm::SetHeight(int height)
 {
-    window_->resize(window_->width(), std::max(height - FrameHeight, 0));
+    outer_.setHeight(height);
+    ApplyOuter();
 }
 
 QFont TForm::Font() const
@@ -149,13 +197,62 @@ void TForm::PlaceOnScreenCentre()
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (screen == nullptr) return;
     const QRect area = screen->geometry();
-    SetLeft(area.x() + (area.width() - Width()) / 2);
-    SetTop(area.y() + (area.height() - Height()) / 2);
+    // The rectangle that is seen: the outer one in a real frame, else the
+    // client area alone.
+    QRect seen = outer_;
+    const QMargins frame = Frame();
+    if (!FrameReported()) seen = outer_.marginsRemoved(frame);
+    const int x = area.x() + (area.width() - seen.width()) / 2;
+    const int y = area.y() + (area.height() - seen.height()) / 2;
+    outer_.moveTopLeft(FrameReported() ? QPoint(x, y) : QPoint(x - frame.left(), y - frame.top()));
+    ApplyOuter();
+}
+
+void TForm::AdoptReportedFrame()
+{
+    if (!placing_ || !FrameReported()) return;
+    const QMargins frame = window_->windowHandle()->frameMargins();
+    if (frame == adoptedFrame_) return;
+    adoptedFrame_ = frame;
+    if (position_ == TPosition::poScreenCenter) {
+        PlaceOnScreenCentre();
+    } else {
+        ApplyOuter();
+    }
+}
+
+void TForm::WindowEvent(const QEvent& event)
+{
+    switch (event.type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Expose:
+        case QEvent::WindowActivate:
+            AdoptReportedFrame();
+            break;
+        default:
+            break;
+    }
 }
 
 void TForm::Show()
 {
     if (position_ == TPosition::poScreenCenter) PlaceOnScreenCentre();
+    if (!window_->isVisible()) {
+        // A window manager frames the window after it is mapped and reports
+        // the frame some time later; until then the window keeps the model.
+        placing_ = true;
+        adoptedFrame_ = QMargins();
+        auto* poll = new QTimer(window_.get());
+        QObject::connect(poll, &QTimer::timeout, window_.get(), [this] { AdoptReportedFrame(); });
+        poll->start(kFramePollMilliseconds);
+        QTimer::singleShot(kPlacingMilliseconds, poll, [this, poll] {
+            AdoptReportedFrame();
+            placing_ = false;
+            poll->deleteLater();
+        });
+    }
     window_->show();
     window_->activateWindow();
     if (window_->focusWidget() == nullptr) {

@@ -15,12 +15,18 @@
 //       }
 //   };
 //
-// Geometry: Width and Height are the outer size of the window as designed,
-// in logical pixels, in the classic frame of 4-pixel borders and a 26-pixel
-// caption bar (FrameWidth and FrameHeight below). The client area, which is
-// what the toolkit sizes, is therefore (Width - 8) x (Height - 34); under X
-// the window manager draws its own frame around it. Left and Top are the
-// outer position in the same model.
+// Geometry: Left, Top, Width and Height are the outer rectangle of the
+// window, frame included, in logical pixels. The frame is the one the window
+// system reports (under X the window manager's _NET_FRAME_EXTENTS, which the
+// toolkit reads) once the window is shown and framed; the client area, which
+// is what the toolkit sizes, is then the outer rectangle less that frame, so
+// the window occupies exactly Width x Height on the screen. Until a frame is
+// reported, and wherever there is none (no window manager, the offscreen
+// platform), the frame is the classic one the forms were designed in: 4-pixel
+// borders and a 26-pixel caption bar (FrameWidth and FrameHeight below), so
+// the client area is (Width - 8) x (Height - 34). poScreenCenter centres the
+// outer rectangle when the frame is real and the client area when it is not
+// (a window without a frame shows just its client area).
 #pragma once
 
 #include <functional>
@@ -31,8 +37,12 @@
 #include <utility>
 #include <vector>
 
+#include <QMargins>
+#include <QRect>
+
 #include "vcl/qt/classes.h"
 
+class QEvent;
 class QFont;
 class QWidget;
 
@@ -130,6 +140,11 @@ public:
     void SetHeight(int height);
     int ClientWidth() const;
     int ClientHeight() const;
+    // The frame that Left, Top, Width and Height include: the reported one,
+    // else the classic model.
+    QMargins Frame() const;
+    // Whether the window system has reported a frame for the shown window.
+    bool FrameReported() const;
 
     TPosition Position() const noexcept { return position_; }
     void SetPosition(TPosition position) noexcept { position_ = position; }
@@ -169,6 +184,12 @@ private:
     class FormWindow;
     std::vector<TWinControl*> TabOrderList() const;
     void PlaceOnScreenCentre();
+    // The outer rectangle as set, applied to the client area through Frame().
+    void ApplyOuter();
+    // While the window is being placed after Show: adopts a newly reported
+    // frame by sizing and placing the client area again.
+    void AdoptReportedFrame();
+    void WindowEvent(const QEvent& event);
 
     std::vector<std::unique_ptr<TControl>> controls_;
     std::unique_ptr<QWidget> window_;  // destroyed before controls_, see ~TForm
@@ -176,6 +197,9 @@ private:
     TPosition position_ = TPosition::poDesigned;
     bool loading_ = false;
     bool destroying_ = false;
+    QRect outer_;            // Left, Top, Width, Height as set
+    QMargins adoptedFrame_;  // the reported frame outer_ was last applied with
+    bool placing_ = false;   // from Show until a frame has had time to arrive
 };
 
 }  // namespace vcl
