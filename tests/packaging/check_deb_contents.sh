@@ -54,8 +54,10 @@ if ! diff -u "$scratch/installed.txt" "$scratch/packaged.txt" >&2; then
 fi
 
 # What Debian expects of every package, and the desktop integration.
-for path in /usr/bin/rationary /usr/share/doc/rationary/copyright /usr/share/doc/rationary/changelog.gz \
-            /usr/share/man/man1/rationary.1.gz /usr/share/applications/org.rationary.Rationary.desktop \
+for path in /usr/bin/rationary /usr/bin/rationary-cli /usr/share/doc/rationary/copyright \
+            /usr/share/doc/rationary/changelog.gz /usr/share/lintian/overrides/rationary \
+            /usr/share/man/man1/rationary.1.gz /usr/share/man/man1/rationary-cli.1.gz \
+            /usr/share/applications/org.rationary.Rationary.desktop \
             /usr/share/metainfo/org.rationary.Rationary.metainfo.xml \
             /usr/share/icons/hicolor/scalable/apps/org.rationary.Rationary.svg; do
   grep -qx "$path" "$scratch/packaged.txt" || fail "the package lacks $path"

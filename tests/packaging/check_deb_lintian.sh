@@ -21,7 +21,7 @@ report=$(grep -v '^running with root privileges is not recommended!$' <<<"$repor
 bad=$(grep -E '^(E|W): ' <<<"$report" || true)
 [ -z "$bad" ] || fail "lintian reports errors or warnings:
 $bad"
-hardening=$(grep -E '^[A-Z]: [^ ]+: hardening-' <<<"$report" || true)
+hardening=$(grep -E '^[EWIPX]: [^ ]+: hardening-' <<<"$report" || true)
 [ -z "$hardening" ] || fail "lintian reports missing hardening:
 $hardening"
 overridden=$(grep -E '^O: ' <<<"$report" || true)
@@ -31,4 +31,22 @@ if [ -n "$overridden" ]; then
   awk '/^#/ { reason = 1; next } /^[[:space:]]*$/ { next } { if (!reason) { print; bad = 1 } reason = 0 }
        END { exit bad }' <<<"$overrides" || fail "a lintian override has no reason beside it"
 fi
+
+# The hardening itself, read from every executable: full relro (a GNU_RELRO
+# segment and BIND_NOW), position independence, the stack protector, and
+# calls into the checked functions of _FORTIFY_SOURCE.
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+dpkg-deb -x "$deb" "$root"
+for exe in "$root"/usr/bin/*; do
+  name=${exe#"$root"}
+  readelf -lW "$exe" | grep -q GNU_RELRO || fail "$name has no relro segment"
+  readelf -dW "$exe" | grep -Eq '\(FLAGS\).*BIND_NOW' || fail "$name is not linked with bindnow"
+  readelf -dW "$exe" | grep -Eq '\(FLAGS_1\).*PIE' || fail "$name is no position-independent executable"
+  symbols=$(nm -D --undefined-only "$exe")
+  grep -q '__stack_chk_fail' <<<"$symbols" || fail "$name is built without the stack protector"
+  grep -v '__stack_chk_fail' <<<"$symbols" | grep -Eq '__[a-z0-9_]+_chk@' ||
+    fail "$name calls no checked function: built without _FORTIFY_SOURCE"
+  echo "$name: relro, bindnow, PIE, stack protector, fortified calls"
+done
 echo "lintian: no error, no warning, no hardening tag"

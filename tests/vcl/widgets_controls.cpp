@@ -197,6 +197,42 @@ private slots:
         QCOMPARE(form_->button2Clicks, 0);
     }
 
+    // In the entry, Alt with a printable key is an accelerator or nothing:
+    // it never types. Text that comes with AltGr (Ctrl+Alt where the platform
+    // reports it so) and plain keys type as usual.
+    void altKeysInTheEntryTypeNothing()
+    {
+        const struct {
+            const char* what;
+            Qt::Key key;
+            const char* text;
+            Qt::KeyboardModifiers modifiers;
+            const char* typed;  // what the entry holds afterwards
+            int clicks;         // of Button1 (&Go)
+        } cases[] = {
+            {"Alt+A, no accelerator", Qt::Key_A, "a", Qt::AltModifier, "start", 0},
+            {"Alt+Shift+A", Qt::Key_A, "A", Qt::AltModifier | Qt::ShiftModifier, "start", 0},
+            {"Alt+1", Qt::Key_1, "1", Qt::AltModifier, "start", 0},
+            {"Alt+Space", Qt::Key_Space, " ", Qt::AltModifier, "start", 0},
+            {"Alt+G, the accelerator", Qt::Key_G, "g", Qt::AltModifier, "start", 1},
+            {"AltGr+Q as Ctrl+Alt", Qt::Key_Q, "@", Qt::ControlModifier | Qt::AltModifier, "start@", 0},
+            {"a plain key", Qt::Key_A, "a", Qt::NoModifier, "starta", 0},
+            {"Shift+A", Qt::Key_A, "A", Qt::ShiftModifier, "startA", 0},
+        };
+        auto* edit = form_->Edit1->Widget();
+        for (const auto& c : cases) {
+            form_->Edit1->SetText("start");
+            form_->Edit1->SetFocus();
+            QTRY_VERIFY(form_->Edit1->Focused());
+            static_cast<QLineEdit*>(edit)->end(false);
+            form_->button1Clicks = 0;
+            QTest::sendKeyEvent(QTest::Click, edit, c.key, QString::fromUtf8(c.text), c.modifiers);
+            QTest::qWait(20);
+            QVERIFY2(form_->Edit1->Text() == c.typed, c.what);
+            QVERIFY2(form_->button1Clicks == c.clicks, c.what);
+        }
+    }
+
     void enterAndEscapePressNoButton()
     {
         for (vcl::TWinControl* focus : std::initializer_list<vcl::TWinControl*>{form_->Edit1, form_->Button1}) {

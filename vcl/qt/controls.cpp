@@ -1,5 +1,7 @@
 #include "vcl/qt/controls.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -11,6 +13,8 @@
 #include <QTextDocument>
 #include <QTextOption>
 #include <QWidget>
+
+#include <algorithm>
 
 #include "vcl/qt/application.h"
 #include "vcl/qt/form_loader.h"
@@ -162,8 +166,37 @@ bool TLabel::ReadProperty(std::string_view name, const PropertyReader& value)
 
 // --- TEdit ---
 
+namespace {
+
+// Alt with a printable key is a request for an accelerator, never text: when
+// no button took it as its accelerator it reaches the entry, which would type
+// the key; instead it beeps and types nothing. AltGr text is unaffected: on
+// X11 AltGr is no Alt modifier, and where it is reported as Ctrl+Alt
+// (Windows) the Ctrl excludes it here.
+class AltKeysTypeNothing final : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers();
+        if (!(modifiers & Qt::AltModifier) || (modifiers & Qt::ControlModifier)) return false;
+        const QString text = key->text();
+        if (text.isEmpty() || !std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); })) {
+            return false;
+        }
+        QApplication::beep();
+        return true;
+    }
+};
+
+}  // namespace
+
 TEdit::TEdit(TForm& form) : TWinControl(form, new QLineEdit(form.Window())), edit_(static_cast<QLineEdit*>(Widget()))
 {
+    edit_->installEventFilter(new AltKeysTypeNothing(edit_));
     // textChanged, unlike textEdited, also reports changes made by SetText.
     QObject::connect(edit_, &QLineEdit::textChanged, edit_, [this] { Fire(OnChange); });
 }

@@ -103,7 +103,8 @@ private:
 };
 
 // A one-line entry field. OnChange fires after every change of the text:
-// typed, pasted or set.
+// typed, pasted or set. Alt with a printable key that no button takes as its
+// accelerator types nothing (it beeps); AltGr text types as usual.
 class TEdit final : public TWinControl {
 public:
     static constexpr std::string_view StaticClassName = "TEdit";
