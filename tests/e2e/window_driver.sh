@@ -1,4 +1,5 @@
 # shellcheck shell=bash
+# shellcheck disable=SC2034,SC2154  # variables set by, or for, the sourcing script
 # Driving the program's window from outside on a virtual X server: start it,
 # click and type with xdotool, read the lists back through the clipboard
 # with xclip, tell a busy program from an idle one, and fail with what the
@@ -41,7 +42,9 @@ fail() {
   if [ -n "${app_pid:-}" ] && ! kill -0 "$app_pid" 2>/dev/null; then
     local status=0
     wait "$app_pid" 2>/dev/null || status=$?
-    if [ "$status" -gt 128 ]; then
+    if [ "$status" -eq 127 ]; then
+      echo "(the program is no longer running)" >&2
+    elif [ "$status" -gt 128 ]; then
       echo "(the program is no longer running: killed by signal $((status - 128)), status $status)" >&2
     else
       echo "(the program is no longer running: status $status)" >&2
@@ -214,7 +217,7 @@ type_number() {
 # grows; idle, the thread sleeps in the event loop. The search is over once
 # the thread has been seen asleep, with the CPU time standing still, in
 # every sample for 0.6 s. The state tells a busy program that the machine
-# starves of processor time from an idle one.
+# starves of processor time (or a stopped one) from an idle one.
 proc_sample() {  # prints "state ticks"
   local stat
   read -r stat <"/proc/$app_pid/stat" 2>/dev/null || { echo "gone 0"; return; }
@@ -233,7 +236,8 @@ wait_until_idle() {
     sleep 0.1
     read -r state ticks < <(proc_sample)
     [ "$state" != gone ] || fail "the program has ended"
-    if [ "$state" != R ] && [ $((ticks - before)) -le 1 ]; then quiet=$((quiet + 1)); else quiet=0; fi
+    # Asleep (S): not running, nor stopped by a signal or a debugger.
+    if [ "$state" = S ] && [ $((ticks - before)) -le 1 ]; then quiet=$((quiet + 1)); else quiet=0; fi
     before=$ticks
   done
 }
