@@ -35,7 +35,12 @@ show_gdb_log() {
 cleanup_hook=stop_gdb
 fail_hook=show_gdb_log
 
-driver_setup gdb
+driver_setup gdb readelf
+# gdb needs the debug information to find q (build.sh builds RelWithDebInfo).
+if ! readelf -S "$program" | grep -q '\.debug_info'; then
+  echo "$program has no debug information: skipped"
+  exit 77
+fi
 for f in "$program" "$replay" "$close_request"; do [ -x "$f" ] || fail "no program $f"; done
 # The line of the walk's pump call; gdb stops at the next line with code,
 # where q is the denominator whose pump call has just returned.
