@@ -46,6 +46,9 @@ for f in "$program" "$replay" "$close_request"; do [ -x "$f" ] || fail "no progr
 # where q is the denominator whose pump call has just returned.
 pump_line=$(grep -n '(\*pump)();' "$search_source" | head -n 1 | cut -d: -f1)
 [ -n "$pump_line" ] || fail "no pump call found in $search_source"
+# The build may record source paths relative to the tree (a file prefix
+# map); gdb matches the last components of the name either way.
+source_name=engine/$(basename "$search_source")
 
 step="starting Xvfb"
 start_xvfb "$work" "$out/$prefix-xvfb.log" "$start_timeout" || fail "no X server"
@@ -70,7 +73,7 @@ start_under_gdb() {
     echo "source $here/gdb_actions.py"
     for stop in "$@"; do
       read -r q file <<<"$stop"
-      echo "tbreak $search_source:$pump_line if q == $q && \$stage == $k"
+      echo "tbreak $source_name:$pump_line if q == $q && \$stage == $k"
       echo "commands"
       echo "silent"
       echo "python LOG.write(\"STOP $((k + 1)) at q = $q\\n\")"
@@ -88,6 +91,9 @@ start_under_gdb() {
     timeout "$case_timeout" gdb -q -batch -x "$work/gdb.commands" "$program" >>"$gdb_log" 2>&1 &
   gdb_pid=$!
   wait_for_window
+  if grep -E '^(No source file|Function ".*" not defined|No symbol)' "$gdb_log" >&2; then
+    fail "gdb could not set its breakpoints"
+  fi
   echo "$window" >"$work/window"
   app_pid=$(x xdotool getwindowpid "$window")
   [ -n "$app_pid" ] || fail "no process for window $window"
