@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <system_error>
 
 namespace rationary {
@@ -28,8 +29,10 @@ std::string FloatToStr(Extended value) {
     // the exact binary value.
     char buffer[64];
     const Extended magnitude = std::fabs(value);
-    const double narrow = static_cast<double>(magnitude);
-    const auto result = static_cast<Extended>(narrow) == magnitude
+    // (Narrowed only within the double range, where the conversion is defined.)
+    const bool fitsDouble = magnitude <= std::numeric_limits<double>::max();
+    const double narrow = fitsDouble ? static_cast<double>(magnitude) : 0;
+    const auto result = fitsDouble && static_cast<Extended>(narrow) == magnitude
                             ? std::to_chars(buffer, buffer + sizeof buffer, narrow, std::chars_format::scientific, 14)
                             : std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 14);
     std::string digits;

@@ -45,7 +45,10 @@ INSTANTIATE_TEST_SUITE_P(
         RenderCase{static_cast<double>(9563.0L / 3044), "3.1415900131406"},
         RenderCase{static_cast<double>(0.31660486493L), "0.31660486493"},
         RenderCase{static_cast<double>(static_cast<float>(0.31660486493L)), "0.316604852676392"},
-        RenderCase{5.45478671478959e-19, "5.45478671478959E-19"}));
+        RenderCase{5.45478671478959e-19, "5.45478671478959E-19"},
+        // Beyond the double range and below it: the extended digits themselves.
+        RenderCase{1e400L, "1E400"}, RenderCase{-2.5e-400L, "-2.5E-400"},
+        RenderCase{1.2345678901234567e308L * 100, "1.23456789012346E310"}));
 
 TEST(FloatToStr, UsesTheDecimalSeparatorSetting) {
     const char saved = DecimalSeparator;
