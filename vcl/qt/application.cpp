@@ -198,6 +198,7 @@ void TApplication::Initialize()
     std::setlocale(LC_NUMERIC, "C");
     SubstituteDesignFonts();
     ApplyApplicationIdentity();
+    InstallFormAccessibility();
     initialized_ = true;
     terminated_ = false;
 }

@@ -1,5 +1,7 @@
 #include "vcl/qt/forms.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QFont>
 #include <QGuiApplication>
@@ -99,6 +101,25 @@ std::string TForm::Caption() const
 void TForm::SetCaption(const std::string& caption)
 {
     window_->setWindowTitle(QString::fromStdString(caption));
+}
+
+namespace {
+
+// A form's window is a plain QWidget, which assistive technology would see
+// as a mere filler; announce it as a window (on AT-SPI a frame), named by
+// its caption, as screen readers expect of an application's window.
+QAccessibleInterface* FormAccessibility(const QString&, QObject* object)
+{
+    auto* window = dynamic_cast<TForm::FormWindow*>(object);
+    return window != nullptr ? new QAccessibleWidget(window, QAccessible::Window) : nullptr;
+}
+
+}  // namespace
+
+void InstallFormAccessibility()
+{
+    QAccessible::removeFactory(FormAccessibility);
+    QAccessible::installFactory(FormAccessibility);
 }
 
 bool TForm::FrameReported() const

@@ -180,8 +180,10 @@ public:
     TControl& InsertControl(std::unique_ptr<TControl> control);
     virtual bool ReadProperty(std::string_view name, const PropertyReader& value);
 
-private:
+    // The form's top-level widget class (forms.cpp).
     class FormWindow;
+
+private:
     std::vector<TWinControl*> TabOrderList() const;
     void PlaceOnScreenCentre();
     // The outer rectangle as set, applied to the client area through Frame().
@@ -201,5 +203,9 @@ private:
     QMargins adoptedFrame_;  // the reported frame outer_ was last applied with
     bool placing_ = false;   // from Show until a frame has had time to arrive
 };
+
+// Makes assistive technology see every form's window as a window named by
+// its caption. Called once the toolkit is up (Application->Initialize).
+void InstallFormAccessibility();
 
 }  // namespace vcl
