@@ -28,11 +28,13 @@ public:
 
     // How deep Find may nest searches: a Find pressed during a search starts
     // a second one inside the first one's pump call, and each level holds
-    // about 4 KB of stack (27 frames through the toolkit's dispatch). A
-    // person cannot nest more than a few levels by hand; input faster than
-    // a search ends (an auto-clicker, a queued burst) could nest until the
-    // stack overflows. A Find pressed while this many searches run is
-    // dropped, as a disabled button would drop it; Cancel still ends them all.
+    // 2.2 KB of stack when Find comes by Alt+F, 4.1 KB by a click (24 and 27
+    // frames through the toolkit's dispatch), so the bound holds 264 KB of
+    // the 8 MB stack at most. A person cannot nest more than a few levels
+    // by hand; input faster than a search ends (an auto-clicker, a queued
+    // burst) could nest until the stack overflows. A Find pressed while this
+    // many searches run is dropped, as a disabled button would drop it;
+    // Cancel still ends them all.
     static constexpr int MaxSearchDepth = 64;
     // The number of searches running now, nested ones included.
     int SearchDepth() const noexcept { return searchDepth_; }
