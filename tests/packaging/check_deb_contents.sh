@@ -55,7 +55,8 @@ fi
 
 # What Debian expects of every package, and the desktop integration.
 for path in /usr/bin/rationary /usr/bin/rationary-cli /usr/share/doc/rationary/copyright \
-            /usr/share/doc/rationary/changelog.gz /usr/share/lintian/overrides/rationary \
+            /usr/share/doc/rationary/changelog.gz /usr/share/doc/rationary/screenshot.png \
+            /usr/share/lintian/overrides/rationary \
             /usr/share/man/man1/rationary.1.gz /usr/share/man/man1/rationary-cli.1.gz \
             /usr/share/applications/org.rationary.Rationary.desktop \
             /usr/share/metainfo/org.rationary.Rationary.metainfo.xml \
