@@ -13,7 +13,7 @@ page=$root$PREFIX/share/man/man1/rationary.1.gz
 gzip -t "$page" || fail "$page is not a valid gzip file"
 
 # -t: the page's table, as man runs tbl for a page that asks for it.
-head -n 1 < <(zcat "$page") | grep -qx "'\\\" t" || fail "$page does not ask for tbl in its first line"
+head -n 1 < <(zcat "$page") | grep -qxF "'\\\" t" || fail "$page does not ask for tbl in its first line"
 warnings=$(zcat "$page" | LC_ALL=C.UTF-8 groff -t -man -Tutf8 -ww -z 2>&1)
 [ -z "$warnings" ] || fail "groff warns about $page: $warnings"
 zcat "$page" | grep -q '^rationary \\- ' || fail "$page has no NAME line 'rationary \\- ...'"
