@@ -18,9 +18,7 @@ std::string IntToStr(std::int64_t value) {
 std::string FloatToStr(Extended value) {
     if (value == 0) return "0";
     if (std::isnan(value)) return "NAN";
-    std::string out;
-    if (std::signbit(value)) out += '-';
-    if (std::isinf(value)) return out + "INF";
+    if (std::isinf(value)) return std::signbit(value) ? "-INF" : "INF";
 
     // 15 significant digits, correctly rounded from the exact binary value:
     // "d.dddddddddddddde[+-]x". std::to_chars never looks at the C locale.
@@ -35,42 +33,50 @@ std::string FloatToStr(Extended value) {
     const auto result = fitsDouble && static_cast<Extended>(narrow) == magnitude
                             ? std::to_chars(buffer, buffer + sizeof buffer, narrow, std::chars_format::scientific, 14)
                             : std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 14);
-    std::string digits;
+    // The digit string d1 d2 ... dk without the point and trailing zeros.
+    char digits[16];
+    int k = 0;
     const char* p = buffer;
     for (; p != result.ptr && *p != 'e'; ++p) {
-        if (*p >= '0' && *p <= '9') digits += *p;
+        if (*p >= '0' && *p <= '9' && k < static_cast<int>(sizeof digits)) digits[k++] = *p;
     }
     int exponent10 = 0;
     std::from_chars(p + 1 + (p[1] == '+'), result.ptr, exponent10);
-    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    while (k > 1 && digits[k - 1] == '0') --k;
 
-    // magnitude = 0.d1d2...dk x 10^E
+    // magnitude = 0.d1d2...dk x 10^E; written into a buffer of its own so
+    // that the text is allocated once.
     const int E = exponent10 + 1;
-    const int k = static_cast<int>(digits.size());
+    char text[48];
+    char* t = text;
+    if (std::signbit(value)) *t++ = '-';
+    const auto copy = [&t](const char* from, int count) {
+        for (int i = 0; i < count; ++i) *t++ = from[i];
+    };
     if (E >= -3 && E <= 15) {
         if (E <= 0) {
-            out += '0';
-            out += DecimalSeparator;
-            out.append(static_cast<std::size_t>(-E), '0');
-            out += digits;
+            *t++ = '0';
+            *t++ = DecimalSeparator;
+            for (int i = 0; i < -E; ++i) *t++ = '0';
+            copy(digits, k);
         } else if (k <= E) {
-            out += digits;
-            out.append(static_cast<std::size_t>(E - k), '0');
+            copy(digits, k);
+            for (int i = k; i < E; ++i) *t++ = '0';
         } else {
-            out.append(digits, 0, static_cast<std::size_t>(E));
-            out += DecimalSeparator;
-            out.append(digits, static_cast<std::size_t>(E));
+            copy(digits, E);
+            *t++ = DecimalSeparator;
+            copy(digits + E, k - E);
         }
     } else {
-        out += digits[0];
+        *t++ = digits[0];
         if (k > 1) {
-            out += DecimalSeparator;
-            out.append(digits, 1);
+            *t++ = DecimalSeparator;
+            copy(digits + 1, k - 1);
         }
-        out += 'E';
-        out += IntToStr(E - 1);
+        *t++ = 'E';
+        t = std::to_chars(t, text + sizeof text, E - 1).ptr;
     }
-    return out;
+    return std::string(text, t);
 }
 
 }  // namespace rationary
