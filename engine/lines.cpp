@@ -82,15 +82,21 @@ std::int32_t CountAgreeingDecimals(Extended x, Extended c) {
 
 std::array<std::string, 3> FormatHitLines(const Hit& hit, Extended x) {
     std::array<std::string, 3> lines;
-    lines[0] = IntToStr(hit.p) + " / " + IntToStr(hit.q);
-    lines[1] = "E/M=" + FloatToStr(static_cast<double>(hit.r));
+    for (auto& line : lines) line.reserve(40);  // one allocation each: every line fits
+    lines[0] += IntToStr(hit.p);
+    lines[0] += " / ";
+    lines[0] += IntToStr(hit.q);
+    lines[1] += "E/M=";
+    AppendFloatToStr(lines[1], static_cast<double>(hit.r));
 
-    lines[2] = FloatToStr(static_cast<double>(hit.c));
+    AppendFloatToStr(lines[2], static_cast<double>(hit.c));
     const std::int32_t agreeing = CountAgreeingDecimals(x, hit.c);
     if (agreeing == -1) {
         lines[2] += " ( = )";
     } else {
-        lines[2] += " (" + IntToStr(agreeing) + " zc)";
+        lines[2] += " (";
+        lines[2] += IntToStr(agreeing);
+        lines[2] += " zc)";
     }
     return lines;
 }

@@ -16,9 +16,24 @@ std::string IntToStr(std::int64_t value) {
 }
 
 std::string FloatToStr(Extended value) {
-    if (value == 0) return "0";
-    if (std::isnan(value)) return "NAN";
-    if (std::isinf(value)) return std::signbit(value) ? "-INF" : "INF";
+    std::string text;
+    AppendFloatToStr(text, value);
+    return text;
+}
+
+void AppendFloatToStr(std::string& out, Extended value) {
+    if (value == 0) {
+        out += '0';
+        return;
+    }
+    if (std::isnan(value)) {
+        out += "NAN";
+        return;
+    }
+    if (std::isinf(value)) {
+        out += std::signbit(value) ? "-INF" : "INF";
+        return;
+    }
 
     // 15 significant digits, correctly rounded from the exact binary value:
     // "d.dddddddddddddde[+-]x". std::to_chars never looks at the C locale.
@@ -76,7 +91,7 @@ std::string FloatToStr(Extended value) {
         *t++ = 'E';
         t = std::to_chars(t, text + sizeof text, E - 1).ptr;
     }
-    return std::string(text, t);
+    out.append(text, t);
 }
 
 }  // namespace rationary

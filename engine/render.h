@@ -23,5 +23,7 @@ extern char DecimalSeparator;
 
 std::string IntToStr(std::int64_t value);
 std::string FloatToStr(Extended value);
+// FloatToStr(value) appended to out, without a string of its own.
+void AppendFloatToStr(std::string& out, Extended value);
 
 }  // namespace rationary
