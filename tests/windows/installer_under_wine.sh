@@ -65,6 +65,10 @@ grep -q 'DisplayVersion.*1\.0\.0\.0$' "$work/version" || fail "the Apps entry ha
 echo "installed into $target: ${programs[*]}, README.txt, Uninstall.exe; Start-menu entry; Apps entry 1.0.0.0"
 
 # --- the installed program ---
+# The installer's Wine server and its desktop process live on without an X
+# server; a program started now would put its window there. End them first,
+# so that the program starts Wine anew on the X server below.
+"$wine_sh" "$prefix" --stop || fail "cannot end the installer's Wine server"
 start_xvfb "$work" "$out/installer-xvfb.log" "$timeout_s" || fail "no X server"
 wine_run "$target\\rationary.exe" >"$out/installer-program.log" 2>&1 &
 app_pid=$!
