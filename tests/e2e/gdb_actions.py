@@ -29,8 +29,8 @@ def running_searches():
 class Logged(gdb.Breakpoint):
     """A breakpoint that writes one line and lets the program go on."""
 
-    def __init__(self, spec, kind, argument=None):
-        super().__init__(spec, internal=False)
+    def __init__(self, location, kind, argument=None):
+        super().__init__(location, internal=False)
         self.kind = kind
         self.argument = argument
 
