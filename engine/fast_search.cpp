@@ -1,8 +1,8 @@
 #include "fast_search.h"
 
 #include <cstdint>
-#include <cstring>
 
+#include "extended_bits.h"
 #include "target.h"
 #include "walk.h"
 
@@ -11,7 +11,6 @@ namespace rationary {
 namespace {
 
 constexpr std::uint64_t kDenominatorEnd = 100000;
-constexpr int kExponentBias = 16383;
 // The range in which only convergent denominators can pass (see the header):
 // 2^kSmallestExponent <= x < 2^(kLargestExponent + 1).
 constexpr int kSmallestExponent = -20;
@@ -56,23 +55,6 @@ private:
     std::uint64_t current_ = 1;
 };
 
-// x = significand * 2^-shift, read from the bits of the extended real.
-struct BinaryValue {
-    std::uint64_t significand;
-    int exponent;  // unbiased: 2^exponent <= x < 2^(exponent + 1) for a normal x
-};
-
-BinaryValue Decompose(Extended x) {
-    unsigned char bytes[10];
-    static_assert(sizeof(Extended) >= sizeof bytes);
-    std::memcpy(bytes, &x, sizeof bytes);  // x86: little-endian significand, then sign and exponent
-    BinaryValue value{};
-    std::memcpy(&value.significand, bytes, 8);
-    const int field = (bytes[8] | (bytes[9] << 8)) & 0x7FFF;
-    value.exponent = field - kExponentBias;
-    return value;
-}
-
 // The convergent denominators of x = significand / 2^shift (38 <= shift <= 83)
 // by Euclid's algorithm on the exact integers.
 void RunConvergents(std::uint64_t significand, int shift, Convergents& convergents) {
@@ -116,7 +98,7 @@ void FindHits(const HitHandler& onHit) {
         TryDenominator(1, onHit);
         return;
     }
-    const BinaryValue value = Decompose(x);
+    const ExtendedBits value = BitsOf(x);
     const bool normal = (value.significand >> 63) != 0;
     if (!(x > 0) || !normal || value.exponent > kLargestExponent) {
         WalkHits(onHit, nullptr);
@@ -135,12 +117,7 @@ void FindFractions(LineSink& fractions, LineSink& ratios, LineSink& values) {
     fractions.Clear();
     ratios.Clear();
     values.Clear();
-    FindHits([&](const Hit& hit) {
-        const auto lines = FormatHitLines(hit, TargetValue);
-        fractions.Add(lines[0]);
-        ratios.Add(lines[1]);
-        values.Add(lines[2]);
-    });
+    FindHits([&](const Hit& hit) { AppendHitLines(hit, fractions, ratios, values); });
 }
 
 }  // namespace rationary

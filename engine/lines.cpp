@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "extended_bits.h"
 #include "render.h"
 
 namespace rationary {
@@ -29,11 +30,7 @@ void RenderFractionPart(Extended fraction, char (&buffer)[kRenderingSize]) {
 // Examples: 0.14159 -> "141590000000000000"; 2^-19 = 0.0000019073486328125
 // -> "000001907348632812" (the tie goes to the even neighbour).
 void RenderDecimals(Extended fraction, char (&digits)[kDecimals]) {
-    unsigned char bytes[10];
-    std::memcpy(bytes, &fraction, sizeof bytes);  // x86: significand, then sign and exponent
-    std::uint64_t significand;
-    std::memcpy(&significand, bytes, sizeof significand);
-    const int exponent = ((bytes[8] | (bytes[9] << 8)) & 0x7FFF) - 16383;
+    const auto [significand, exponent] = BitsOf(fraction);
     const int shift = 63 - exponent;
 
     constexpr std::uint64_t kScale = 1000000000000000000ull;  // 10^18

@@ -42,12 +42,7 @@ void SearchFractions(LineSink& fractions, LineSink& ratios, LineSink& values, co
     ratios.Clear();
     values.Clear();
     WalkHits(
-        [&](const Hit& hit) {
-            const auto lines = FormatHitLines(hit, TargetValue);
-            fractions.Add(lines[0]);
-            ratios.Add(lines[1]);
-            values.Add(lines[2]);
-        },
+        [&](const Hit& hit) { AppendHitLines(hit, fractions, ratios, values); },
         &pump);
 }
 

@@ -58,4 +58,12 @@ inline bool TryDenominator(Extended q, const HitHandler& onHit) {
 
 void WalkHits(const HitHandler& onHit, const PumpEvents* pump);
 
+// The three lines of one hit, appended to the three sinks in that order.
+inline void AppendHitLines(const Hit& hit, LineSink& fractions, LineSink& ratios, LineSink& values) {
+    const auto lines = FormatHitLines(hit, TargetValue);
+    fractions.Add(lines[0]);
+    ratios.Add(lines[1]);
+    values.Add(lines[2]);
+}
+
 }  // namespace rationary
