@@ -10,6 +10,8 @@
 //    "1E-5", 10^15 -> "1E15", 123456789012345 -> "123456789012345".
 //  - The decimal separator is the process-wide DecimalSeparator, '.' by
 //    default. No rendering here depends on the C locale.
+//  - ScopedDecimalSeparator sets it for as long as it lives and then puts
+//    back the value it found, also when the scope ends by an exception.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +22,19 @@
 namespace rationary {
 
 extern char DecimalSeparator;
+
+// DecimalSeparator set to separator for the lifetime of this object; for code,
+// tests above all, that must leave the setting as it found it.
+class ScopedDecimalSeparator {
+public:
+    explicit ScopedDecimalSeparator(char separator) : previous_(DecimalSeparator) { DecimalSeparator = separator; }
+    ~ScopedDecimalSeparator() { DecimalSeparator = previous_; }
+    ScopedDecimalSeparator(const ScopedDecimalSeparator&) = delete;
+    ScopedDecimalSeparator& operator=(const ScopedDecimalSeparator&) = delete;
+
+private:
+    char previous_;
+};
 
 std::string IntToStr(std::int64_t value);
 std::string FloatToStr(Extended value);

@@ -45,9 +45,8 @@ TEST_F(CommaLocale, ResultLinesAreUnchanged) {
 TEST_F(CommaLocale, RenderingFollowsOnlyTheSeparatorSetting) {
     EXPECT_EQ(rationary::FloatToStr(5.45478671478959e-19), "5.45478671478959E-19");
     EXPECT_EQ(rationary::FloatToStr(0.001), "0.001");
-    rationary::DecimalSeparator = ',';
+    const rationary::ScopedDecimalSeparator comma(',');
     EXPECT_EQ(rationary::FloatToStr(0.001), "0,001");
-    rationary::DecimalSeparator = '.';
 }
 
 TEST_F(CommaLocale, ParserAcceptsBothSeparators) {

@@ -12,6 +12,7 @@ using rationary::DecimalSeparator;
 using rationary::Extended;
 using rationary::FloatToStr;
 using rationary::IntToStr;
+using rationary::ScopedDecimalSeparator;
 
 struct RenderCase {
     Extended value;
@@ -51,14 +52,16 @@ INSTANTIATE_TEST_SUITE_P(
         RenderCase{1.2345678901234567e308L * 100, "1.23456789012346E310"}));
 
 TEST(FloatToStr, UsesTheDecimalSeparatorSetting) {
-    const char saved = DecimalSeparator;
-    DecimalSeparator = ',';
-    EXPECT_EQ(FloatToStr(static_cast<double>(22.0L / 7)), "3,14285714285714");
-    EXPECT_EQ(FloatToStr(0.001), "0,001");
-    EXPECT_EQ(FloatToStr(1.5e20L), "1,5E20");
-    EXPECT_EQ(FloatToStr(12), "12");
-    EXPECT_EQ(FloatToStr(1e-5L), "1E-5");
-    DecimalSeparator = saved;
+    {
+        const ScopedDecimalSeparator comma(',');
+        EXPECT_EQ(DecimalSeparator, ',');
+        EXPECT_EQ(FloatToStr(static_cast<double>(22.0L / 7)), "3,14285714285714");
+        EXPECT_EQ(FloatToStr(0.001), "0,001");
+        EXPECT_EQ(FloatToStr(1.5e20L), "1,5E20");
+        EXPECT_EQ(FloatToStr(12), "12");
+        EXPECT_EQ(FloatToStr(1e-5L), "1E-5");
+    }
+    EXPECT_EQ(DecimalSeparator, '.');
     EXPECT_EQ(FloatToStr(0.5), "0.5");
 }
 

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,8 @@ class ShellCommandsTest : public QObject {
     int pumps_ = 0;
     std::map<int, std::function<void()>> actions_;
     int deepest_ = 0;  // the most searches seen running at once
+    // The lists' separator, '.' in each test unless the test sets its own.
+    std::optional<rationary::ScopedDecimalSeparator> separator_;
 
     QWidget* Widget(vcl::TControl* control) const { return control->Widget(); }
 
@@ -134,7 +137,7 @@ private slots:
         pumps_ = 0;
         actions_.clear();
         deepest_ = 0;
-        rationary::DecimalSeparator = '.';
+        separator_.emplace('.');
         Application->CreateForm<TForm1>(Form1);
         Form1->Show();
         QVERIFY(QTest::qWaitForWindowActive(Form1->Window()));
@@ -145,7 +148,7 @@ private slots:
         if (Form1 != nullptr) Form1->Close();
         Application->Run();
         QCOMPARE(Form1, nullptr);
-        rationary::DecimalSeparator = '.';
+        separator_.reset();
     }
 
     void findAtStartListsTheExactZero()
@@ -463,7 +466,7 @@ private slots:
         const char* expected = std::getenv("RATIONARY_EXPECT_SEPARATOR");
         if (expected == nullptr) QSKIP("RATIONARY_EXPECT_SEPARATOR is not set");
         QCOMPARE(vcl::SystemDecimalSeparator(), expected[0]);
-        rationary::DecimalSeparator = vcl::SystemDecimalSeparator();
+        const rationary::ScopedDecimalSeparator system(vcl::SystemDecimalSeparator());
         TypeNumber("3.14159");
         Click(Form1->Button1);
         const Columns shown = Shown();

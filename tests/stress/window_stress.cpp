@@ -68,6 +68,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -1108,14 +1109,18 @@ private:
 class WindowStressTest : public QObject {
     Q_OBJECT
 
+    std::optional<rationary::ScopedDecimalSeparator> separator_;
+
 private slots:
     void initTestCase()
     {
         // As the program's entry does.
         Application->Initialize();
-        rationary::DecimalSeparator = vcl::SystemDecimalSeparator();
+        separator_.emplace(vcl::SystemDecimalSeparator());
         Application->Title = "Rationary";
     }
+
+    void cleanupTestCase() { separator_.reset(); }
 
     void randomUserActions()
     {
