@@ -4,4 +4,6 @@
 if(NOT TARGET engine_fuzz_check)
   add_library(engine_fuzz_check STATIC ${CMAKE_CURRENT_LIST_DIR}/fuzz_engine.cpp)
   target_link_libraries(engine_fuzz_check PUBLIC rationary_engine)
+  # The result lists held in memory that the engine's tests use too.
+  target_include_directories(engine_fuzz_check PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../tests/support)
 endif()

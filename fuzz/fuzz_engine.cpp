@@ -39,6 +39,7 @@
 #include "engine/lines.h"
 #include "engine/search.h"
 #include "engine/target.h"
+#include "vector_sink.h"
 
 namespace {
 
@@ -59,13 +60,6 @@ constexpr long double kNumeratorLimit = 9223372036854775807.0L;
 void Expect(bool condition, const std::string& what) {
     if (!condition) Fail(what);
 }
-
-class CollectingSink final : public rationary::LineSink {
-public:
-    void Add(const std::string& line) override { lines.push_back(line); }
-    void Clear() override { lines.clear(); }
-    std::vector<std::string> lines;
-};
 
 std::uint64_t Fnv1a(const std::uint8_t* data, std::size_t size) {
     std::uint64_t hash = 14695981039346656037ull;
@@ -143,7 +137,7 @@ struct Outcome {
     std::int32_t pumps = 0;
 };
 
-void CheckLines(const CollectingSink& fractions, const CollectingSink& ratios, const CollectingSink& values,
+void CheckLines(const VectorSink& fractions, const VectorSink& ratios, const VectorSink& values,
                 const Outcome& outcome, std::int32_t walk) {
     const long double x = rationary::TargetValue;
     Expect(fractions.lines.size() == ratios.lines.size() && ratios.lines.size() == values.lines.size(),
@@ -237,7 +231,7 @@ std::int64_t StoppedAt(const std::string& message) {
 // The fast search must list exactly what the walk listed, bit for bit in its
 // texts: everything when the walk ran to its own end, and every denominator the
 // walk reached when it was cancelled early.
-void CheckFastSearch(const CollectingSink& fractions, const CollectingSink& ratios, const CollectingSink& values,
+void CheckFastSearch(const VectorSink& fractions, const VectorSink& ratios, const VectorSink& values,
                      const Outcome& outcome, std::int32_t walk) {
     struct FastRow {
         std::int32_t q;
@@ -285,9 +279,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     rationary::ParseTargetText(bytes);
 
-    CollectingSink fractions;
-    CollectingSink ratios;
-    CollectingSink values;
+    VectorSink fractions;
+    VectorSink ratios;
+    VectorSink values;
     Outcome outcome;
     const rationary::PumpEvents pump = [&outcome, walk] {
         ++outcome.pumps;

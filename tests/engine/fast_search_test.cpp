@@ -9,6 +9,7 @@
 #include "engine/fast_search.h"
 #include "engine/search.h"
 #include "engine/target.h"
+#include "pi_lists.h"
 #include "target_families.h"
 #include "vector_sink.h"
 
@@ -79,14 +80,11 @@ INSTANTIATE_TEST_SUITE_P(
                       "13886709120.1718158", "3074457345618258602.7", "1000000000000000000000"));
 
 TEST(FastSearch, ListsTheFiveFractionsOfPi) {
-    const std::vector<std::string> expected = {
-        "3 / 1 | E/M=0.316604852676392 | 3 (0 zc)",
-        "22 / 7 | E/M=0.138837456703186 | 3.14285714285714 (2 zc)",
-        "355 / 113 | E/M=0.0833829715847969 | 3.14159292035398 (5 zc)",
-        "9563 / 3044 | E/M=0.272263646125793 | 3.1415900131406 (7 zc)",
-        "76149 / 24239 | E/M=0.542000532150269 | 3.14158999958744 (4 zc)",
-    };
-    EXPECT_EQ(FastLists("3.14159").Rows(), expected);
+    const Lists lists = FastLists("3.14159");
+    EXPECT_EQ(lists.fractions.lines, pi_lists::kFractions);
+    EXPECT_EQ(lists.ratios.lines, pi_lists::kRatios);
+    EXPECT_EQ(lists.values.lines, pi_lists::kValues);
+    EXPECT_EQ(lists.error, "");
 }
 
 TEST(FastSearch, StopsAtAnExactHitWithTheLastDenominator) {

@@ -10,8 +10,9 @@
 
 #include "engine/render.h"
 #include "engine/search.h"
-#include "vector_sink.h"
 #include "engine/target.h"
+#include "pi_lists.h"
+#include "vector_sink.h"
 
 namespace {
 
@@ -34,12 +35,8 @@ TEST_F(CommaLocale, ResultLinesAreUnchanged) {
     rationary::ParseTargetText("3.14159");
     VectorSink fractions, ratios, values;
     rationary::SearchFractions(fractions, ratios, values, [] {});
-    EXPECT_EQ(ratios.lines, (std::vector<std::string>{"E/M=0.316604852676392", "E/M=0.138837456703186",
-                                                      "E/M=0.0833829715847969", "E/M=0.272263646125793",
-                                                      "E/M=0.542000532150269"}));
-    EXPECT_EQ(values.lines, (std::vector<std::string>{"3 (0 zc)", "3.14285714285714 (2 zc)",
-                                                      "3.14159292035398 (5 zc)", "3.1415900131406 (7 zc)",
-                                                      "3.14158999958744 (4 zc)"}));
+    EXPECT_EQ(ratios.lines, pi_lists::kRatios);
+    EXPECT_EQ(values.lines, pi_lists::kValues);
 }
 
 TEST_F(CommaLocale, RenderingFollowsOnlyTheSeparatorSetting) {

@@ -10,23 +10,14 @@
 
 #include "engine/search.h"
 #include "engine/target.h"
+#include "pi_lists.h"
+#include "vector_sink.h"
 
 namespace {
 
 using rationary::CancelRequested;
 using rationary::ParseTargetText;
 using rationary::SearchFractions;
-
-class VectorSink : public rationary::LineSink {
-public:
-    void Add(const std::string& line) override { lines.push_back(line); }
-    void Clear() override {
-        lines.clear();
-        ++clears;
-    }
-    std::vector<std::string> lines;
-    int clears = 0;
-};
 
 struct Row {
     std::string fraction, ratio, value;
@@ -71,13 +62,12 @@ protected:
     std::function<void()> action;
 };
 
-const std::vector<Row> kPi = {
-    {"3 / 1", "E/M=0.316604852676392", "3 (0 zc)"},
-    {"22 / 7", "E/M=0.138837456703186", "3.14285714285714 (2 zc)"},
-    {"355 / 113", "E/M=0.0833829715847969", "3.14159292035398 (5 zc)"},
-    {"9563 / 3044", "E/M=0.272263646125793", "3.1415900131406 (7 zc)"},
-    {"76149 / 24239", "E/M=0.542000532150269", "3.14158999958744 (4 zc)"},
-};
+const std::vector<Row> kPi = [] {
+    std::vector<Row> rows;
+    for (std::size_t i = 0; i < pi_lists::kFractions.size(); ++i)
+        rows.push_back({pi_lists::kFractions[i], pi_lists::kRatios[i], pi_lists::kValues[i]});
+    return rows;
+}();
 
 TEST_F(SearchFixture, ListsEveryFractionWithinTheBound) {
     const struct {

@@ -23,6 +23,7 @@
 #include "engine/render.h"
 #include "engine/search.h"
 #include "engine/target.h"
+#include "pi_lists.h"
 
 using vcl::Application;
 
@@ -35,13 +36,7 @@ struct Columns {
     friend bool operator==(const Columns&, const Columns&) = default;
 };
 
-const Columns kPi = {
-    {"3 / 1", "22 / 7", "355 / 113", "9563 / 3044", "76149 / 24239"},
-    {"E/M=0.316604852676392", "E/M=0.138837456703186", "E/M=0.0833829715847969", "E/M=0.272263646125793",
-     "E/M=0.542000532150269"},
-    {"3 (0 zc)", "3.14285714285714 (2 zc)", "3.14159292035398 (5 zc)", "3.1415900131406 (7 zc)",
-     "3.14158999958744 (4 zc)"},
-};
+const Columns kPi = {pi_lists::kFractions, pi_lists::kRatios, pi_lists::kValues};
 
 // The first n rows of a result, or rows picked by index.
 Columns Rows(const Columns& all, std::initializer_list<int> rows)

@@ -79,6 +79,7 @@
 #include "engine/render.h"
 #include "engine/search.h"
 #include "engine/target.h"
+#include "vector_sink.h"
 
 using rationary::Extended;
 using vcl::Application;
@@ -141,13 +142,6 @@ Extended ParsedTarget(const std::string& text)
     rationary::TargetValue = saved;
     return parsed;
 }
-
-class VectorSink final : public rationary::LineSink {
-public:
-    void Add(const std::string& line) override { lines.push_back(line); }
-    void Clear() override { lines.clear(); }
-    std::vector<std::string> lines;
-};
 
 // The three lists as the search leaves them.
 struct Lists {

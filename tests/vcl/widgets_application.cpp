@@ -78,7 +78,7 @@ private slots:
         QFETCH(QString, message);
         TMissingForm* missingForm = nullptr;
         TBrokenTestForm* brokenForm = nullptr;
-        const std::string raised = ExceptionMessage([&] {
+        const std::string raised = MessageOf([&] {
             if (missing) {
                 Application->CreateForm<TMissingForm>(missingForm);
             } else {

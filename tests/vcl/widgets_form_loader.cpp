@@ -15,29 +15,11 @@
 using vcl::FormObject;
 using vcl::FormProperty;
 using vcl::FormValue;
+using vcl_test::Ident;
+using vcl_test::Int;
+using vcl_test::Str;
 
 namespace {
-
-FormValue Integer(std::int64_t value)
-{
-    FormValue v;
-    v.type = FormValue::Type::Integer;
-    v.integer = value;
-    return v;
-}
-
-FormValue Text(std::string text, FormValue::Type type = FormValue::Type::String)
-{
-    FormValue v;
-    v.type = type;
-    v.text = std::move(text);
-    return v;
-}
-
-FormValue Ident(std::string text)
-{
-    return Text(std::move(text), FormValue::Type::Identifier);
-}
 
 FormObject& Child(FormObject& form, std::string_view name)
 {
@@ -83,30 +65,25 @@ const std::vector<RejectCase>& RejectCases()
          "WidgetForm.CheckBox1: unknown class TCheckBox"},
         {"unknown control property", [](FormObject& d) { Set(Child(d, "Button1"), "Default", Ident("True")); },
          "WidgetForm.Button1: TButton has no property Default"},
-        {"property of another class", [](FormObject& d) { Set(Child(d, "Label1"), "TabOrder", Integer(4)); },
+        {"property of another class", [](FormObject& d) { Set(Child(d, "Label1"), "TabOrder", Int(4)); },
          "WidgetForm.Label1: TLabel has no property TabOrder"},
-        {"wrong value type", [](FormObject& d) { Set(Child(d, "Button1"), "Width", Text("wide")); },
+        {"wrong value type", [](FormObject& d) { Set(Child(d, "Button1"), "Width", Str("wide")); },
          "WidgetForm.Button1.Width: expected an integer, not a string"},
-        {"value out of range", [](FormObject& d) { Set(Child(d, "Memo1"), "Height", Integer(-1)); },
+        {"value out of range", [](FormObject& d) { Set(Child(d, "Memo1"), "Height", Int(-1)); },
          "WidgetForm.Memo1.Height: -1 is out of range 0..32767"},
         {"unsupported position", [](FormObject& d) { Set(d, "Position", Ident("poDefault")); },
          "WidgetForm.Position: unsupported value poDefault"},
-        {"unsupported font style", [](FormObject& d) {
-             FormValue style;
-             style.type = FormValue::Type::Set;
-             style.set = {"fsBold", "fsShadow"};
-             Set(d, "Font.Style", style);
-         },
+        {"unsupported font style", [](FormObject& d) { Set(d, "Font.Style", vcl_test::Set({"fsBold", "fsShadow"})); },
          "WidgetForm.Font.Style: unsupported value [fsBold, fsShadow]"},
-        {"cell height for the font", [](FormObject& d) { Set(d, "Font.Height", Integer(13)); },
+        {"cell height for the font", [](FormObject& d) { Set(d, "Font.Height", Int(13)); },
          "WidgetForm.Font.Height: 13 is out of range -1000..-1"},
-        {"another design resolution", [](FormObject& d) { Set(d, "PixelsPerInch", Integer(120)); },
+        {"another design resolution", [](FormObject& d) { Set(d, "PixelsPerInch", Int(120)); },
          "WidgetForm.PixelsPerInch: unsupported value 120"},
         {"unknown field", [](FormObject& d) { d.children.push_back(Control("TButton", "Button3")); },
          "WidgetForm.Button3: TWidgetTestForm has no field Button3"},
         {"unknown handler", [](FormObject& d) { Set(Child(d, "Button1"), "OnClick", Ident("Button3Click")); },
          "WidgetForm.Button1.OnClick: TWidgetTestForm has no handler Button3Click"},
-        {"handler as a string", [](FormObject& d) { Set(Child(d, "Edit1"), "OnChange", Text("Edit1Change")); },
+        {"handler as a string", [](FormObject& d) { Set(Child(d, "Edit1"), "OnChange", Str("Edit1Change")); },
          "WidgetForm.Edit1.OnChange: expected a handler name, not a string"},
         {"field without its control",
          [](FormObject& d) { std::erase_if(d.children, [](const FormObject& c) { return c.name == "Memo1"; }); },
@@ -213,11 +190,11 @@ private slots:
 
         // As a tree, and as the stream the build would embed for it.
         auto form = std::make_unique<TWidgetTestForm>(nullptr);
-        QCOMPARE(ExceptionMessage([&] { vcl::LoadForm(*form, TWidgetTestForm::Class(), description); }),
+        QCOMPARE(MessageOf([&] { vcl::LoadForm(*form, TWidgetTestForm::Class(), description); }),
                  std::string(rejectCase.message));
         const std::vector<unsigned char> stream = vcl::WriteFormStream(description);
         form = std::make_unique<TWidgetTestForm>(nullptr);
-        QCOMPARE(ExceptionMessage([&] { vcl::LoadForm(*form, TWidgetTestForm::Class(), stream); }),
+        QCOMPARE(MessageOf([&] { vcl::LoadForm(*form, TWidgetTestForm::Class(), stream); }),
                  std::string(rejectCase.message));
     }
 
@@ -243,8 +220,8 @@ private slots:
             stream.push_back(0);
         }
         TWidgetTestForm form(nullptr);
-        std::string message = ExceptionMessage([&] { vcl::LoadForm(form, TWidgetTestForm::Class(), stream); });
-        QVERIFY2(message != "(nothing raised)" && !message.empty(), message.c_str());
+        std::string message = MessageOf([&] { vcl::LoadForm(form, TWidgetTestForm::Class(), stream); });
+        QVERIFY2(message != "(no exception)" && !message.empty(), message.c_str());
         QCOMPARE(form.Edit1, nullptr);  // nothing was built from it
     }
 };

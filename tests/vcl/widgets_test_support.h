@@ -1,12 +1,14 @@
-// Helpers shared by the widget tests.
+// Helpers shared by the widget tests, beside the core tests' own (the
+// exception message, the form value builders).
 #pragma once
 
-#include <functional>
-#include <string>
 #include <utility>
 #include <vector>
 
+#include "core_test_support.h"
 #include "vcl/qt/vcl.h"
+
+using vcl_test::MessageOf;
 
 // Answers every message box by recording it, for as long as it lives.
 class MessageBoxRecorder {
@@ -25,15 +27,3 @@ public:
 private:
     vcl::TMessageBoxHook previous_;
 };
-
-// The message of the vcl::Exception that action raises; "(nothing raised)"
-// when it raises none.
-inline std::string ExceptionMessage(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const vcl::Exception& e) {
-        return e.Message();
-    }
-    return "(nothing raised)";
-}

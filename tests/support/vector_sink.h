@@ -1,0 +1,19 @@
+// A result list held in memory, for the tests and drivers that read back what
+// a search lists; it counts how often the search emptied it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/search.h"
+
+class VectorSink final : public rationary::LineSink {
+public:
+    void Add(const std::string& line) override { lines.push_back(line); }
+    void Clear() override {
+        lines.clear();
+        ++clears;
+    }
+    std::vector<std::string> lines;
+    int clears = 0;
+};
