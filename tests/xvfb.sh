@@ -31,10 +31,56 @@ start_xvfb() {
   unset WAYLAND_DISPLAY
 }
 
+# use_work_dir: sets work to a new private directory and makes the end of
+# the script stop the program (app_pid) and the X server (xvfb_pid) where
+# they still run and remove the directory; INT ends the script with 130,
+# TERM and HUP with 143.
+use_work_dir() {
+  work=$(mktemp -d)
+  xvfb_pid="" app_pid=""
+  trap end_work_dir EXIT
+  trap 'exit 130' INT
+  trap 'exit 143' TERM HUP
+}
+end_work_dir() {
+  stop_process "$app_pid"
+  stop_process "$xvfb_pid"
+  rm -rf "$work"
+}
+
 # stop_process PID: ends a process this script started, if it still runs.
 stop_process() {
   if [ -n "$1" ]; then
     kill "$1" 2>/dev/null || true
     wait "$1" 2>/dev/null || true
   fi
+}
+
+# find_window SECONDS: sets window to the first visible window titled
+# "Rationary" that appears within SECONDS; returns 1 when none does.
+find_window() {
+  window=$(timeout "$1" xdotool search --sync --onlyvisible --name '^Rationary$' | head -n 1) || true
+  [ -n "$window" ]
+}
+
+# press_alt_e WINDOW: gives WINDOW the focus and types Alt+E, the Exit
+# button's accelerator; returns 1 when the window takes no focus.
+press_alt_e() {
+  timeout 10 xdotool windowfocus --sync "$1" || return 1
+  timeout 10 xdotool key --clearmodifiers alt+e
+}
+
+# wait_for_exit PID SECONDS: waits at most SECONDS for the process PID, one
+# this script started, to end, and sets exit_status to its exit status;
+# returns 1 when it still runs then.
+wait_for_exit() {
+  exit_tries=0
+  while kill -0 "$1" 2>/dev/null; do
+    exit_tries=$((exit_tries + 1))
+    [ "$exit_tries" -le $(($2 * 10)) ] || return 1
+    sleep 0.1
+  done
+  # shellcheck disable=SC2034  # read by the caller
+  exit_status=0
+  wait "$1" || exit_status=$?
 }

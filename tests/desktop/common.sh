@@ -45,8 +45,7 @@ start_program() {
   shift
   QT_QPA_PLATFORM=xcb "$@" >"$log" 2>&1 &
   app_pid=$!
-  if ! window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Rationary$' | head -n 1) ||
-     [ -z "$window" ]; then
+  if ! find_window 20; then
     cat "$log" >&2
     fail "no window titled Rationary appeared within 20 s"
   fi
@@ -55,15 +54,8 @@ start_program() {
 # exit_program LOG: Alt+E, then the program must end with status 0.
 exit_program() {
   local log=$1
-  timeout 10 xdotool windowfocus --sync "$window" || fail "the window takes no focus"
-  xdotool key --clearmodifiers alt+e
-  for _ in $(seq 100); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$app_pid" 2>/dev/null && { cat "$log" >&2; fail "the program still runs 10 s after Alt+E"; }
-  local rc=0
-  wait "$app_pid" || rc=$?
+  press_alt_e "$window" || fail "the window takes no focus"
+  wait_for_exit "$app_pid" 10 || { cat "$log" >&2; fail "the program still runs 10 s after Alt+E"; }
   app_pid=''
-  [ "$rc" = 0 ] || { cat "$log" >&2; fail "the program ended with status $rc"; }
+  [ "$exit_status" = 0 ] || { cat "$log" >&2; fail "the program ended with status $exit_status"; }
 }

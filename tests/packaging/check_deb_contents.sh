@@ -8,10 +8,8 @@ set -euo pipefail
 . "$(dirname "$0")/common.sh"
 build=$1 debs=$2 scratch=$3 version=$4
 
-deb=$debs/rationary_${version}_$(dpkg --print-architecture).deb
-[ -f "$deb" ] || fail "no package $deb"
-rm -rf "$scratch"
-mkdir -p "$scratch"
+find_deb "$debs" "$version"
+fresh_dir "$scratch"
 
 # Control fields.
 field() { dpkg-deb -f "$deb" "$1"; }

@@ -8,9 +8,8 @@ set -euo pipefail
 . "$(dirname "$0")/common.sh"
 debs=$1 scratch=$2 version=$3 startup_test=$4
 
-deb=$debs/rationary_${version}_$(dpkg --print-architecture).deb
-[ -f "$deb" ] || fail "no package $deb"
-rm -rf "$scratch"
+find_deb "$debs" "$version"
+fresh_dir "$scratch"
 mkdir -p "$scratch/cache" "$scratch/runtime"
 chmod 700 "$scratch/runtime"
 

@@ -8,8 +8,7 @@ set -euo pipefail
 . "$(dirname "$0")/common.sh"
 debs=$1 version=$2
 
-deb=$debs/rationary_${version}_$(dpkg --print-architecture).deb
-[ -f "$deb" ] || fail "no package $deb"
+find_deb "$debs" "$version"
 
 # lintian ends with a non-zero status only for its own failures here; the
 # tags are judged below. Its note that it runs as root is not a tag.

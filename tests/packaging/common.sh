@@ -23,6 +23,20 @@ stage() {
     { cat "$root.install.log" >&2; fail "cmake --install $build ${args[*]} $* failed"; }
 }
 
+# find_deb DEB_DIR VERSION: sets deb to the package of VERSION for this
+# machine's architecture in DEB_DIR, failing when there is none.
+find_deb() {
+  # shellcheck disable=SC2034  # read by the caller
+  deb=$1/rationary_${2}_$(dpkg --print-architecture).deb
+  [ -f "$deb" ] || fail "no package $deb"
+}
+
+# fresh_dir DIR: DIR, empty.
+fresh_dir() {
+  rm -rf "$1"
+  mkdir -p "$1"
+}
+
 # desktop_key FILE KEY: the value of KEY in the [Desktop Entry] group of FILE.
 desktop_key() {
   awk -v key="$2" '

@@ -9,10 +9,8 @@ set -euo pipefail
 . "$(dirname "$0")/common.sh"
 debs=$1 scratch=$2 version=$3 app_id=$4
 
-deb=$debs/rationary_${version}_$(dpkg --print-architecture).deb
-[ -f "$deb" ] || fail "no package $deb"
-rm -rf "$scratch"
-mkdir -p "$scratch"
+find_deb "$debs" "$version"
+fresh_dir "$scratch"
 root=$scratch/root
 dpkg-deb -x "$deb" "$root"
 
@@ -40,25 +38,17 @@ unset LD_LIBRARY_PATH
 QT_QPA_PLATFORM=xcb "$exe" >"$scratch/app.log" 2>&1 &
 app_pid=$!
 
-if ! window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Rationary$' | head -n1) ||
-   [ -z "$window" ]; then
+if ! find_window 30; then
   cat "$scratch/app.log" >&2
   fail "no window titled Rationary appeared within 30 s"
 fi
 echo "window $window: $(xdotool getwindowname "$window")"
 
-timeout 10 xdotool windowfocus --sync "$window" || fail "the window $window takes no focus"
-xdotool key --clearmodifiers alt+e
-for _ in $(seq 100); do
-  kill -0 "$app_pid" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$app_pid" 2>/dev/null; then
+press_alt_e "$window" || fail "the window $window takes no focus"
+if ! wait_for_exit "$app_pid" 10; then
   cat "$scratch/app.log" >&2
   fail "the program still runs 10 s after Alt+E"
 fi
-rc=0
-wait "$app_pid" || rc=$?
 app_pid=''
 cat "$scratch/app.log"
-[ "$rc" = 0 ] || fail "the program ended with status $rc"
+[ "$exit_status" = 0 ] || fail "the program ended with status $exit_status"

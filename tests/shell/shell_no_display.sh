@@ -12,16 +12,7 @@ set -euo pipefail
 . "$(dirname "$0")/../xvfb.sh"
 program=$1
 
-work=$(mktemp -d)
-xvfb_pid="" app_pid=""
-cleanup() {
-  stop_process "$app_pid"
-  stop_process "$xvfb_pid"
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM HUP
+use_work_dir
 
 failures=0
 fail() {
@@ -95,20 +86,16 @@ if start_xvfb "$work" "$work/xvfb.log" 30; then
   env -u WAYLAND_DISPLAY QT_QPA_PLATFORM="wayland;xcb" XDG_RUNTIME_DIR="$work/runtime" \
     "$program" >"$work/fallback.log" 2>&1 &
   app_pid=$!
-  window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Rationary$' | head -n 1) || true
-  if [ -z "$window" ]; then
+  if ! find_window 30; then
     fail "wayland;xcb with only X: no window appeared"
     cat "$work/fallback.log" >&2
   else
-    timeout 10 xdotool windowfocus --sync "$window" && timeout 10 xdotool key alt+e || true
-    for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-    status=0
-    if kill -0 "$app_pid" 2>/dev/null; then
+    press_alt_e "$window" || true
+    if ! wait_for_exit "$app_pid" 10; then
       fail "wayland;xcb with only X: still running 10 s after Alt+E"
     else
-      wait "$app_pid" || status=$?
-      [ "$status" -eq 0 ] || fail "wayland;xcb with only X: ended with status $status"
-      echo "wayland;xcb with only X: the window opened, Alt+E ended it with status $status"
+      [ "$exit_status" -eq 0 ] || fail "wayland;xcb with only X: ended with status $exit_status"
+      echo "wayland;xcb with only X: the window opened, Alt+E ended it with status $exit_status"
     fi
     app_pid=""
   fi

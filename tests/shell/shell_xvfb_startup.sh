@@ -40,21 +40,12 @@ test -s "$out_dir/startup-test.png"
 # 2. The program itself.
 "$program" &
 program_pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Rationary$' | head -n 1)
-if [ -z "$window" ]; then echo "no window named Rationary appeared" >&2; exit 1; fi
+if ! find_window 20; then echo "no window named Rationary appeared" >&2; exit 1; fi
 sleep 0.5  # let it paint
 import -window root "$out_dir/rationary.png"
 echo "screenshots: $out_dir/startup-test.png $out_dir/rationary.png"
-xdotool windowfocus --sync "$window"
-xdotool key alt+e
-tries=0
-while kill -0 "$program_pid" 2>/dev/null; do
-  tries=$((tries + 1))
-  if [ "$tries" -gt 100 ]; then echo "the program did not end within 10 s of Alt+E" >&2; exit 1; fi
-  sleep 0.1
-done
-status=0
-wait "$program_pid" || status=$?
+if ! press_alt_e "$window"; then echo "the window takes no focus" >&2; exit 1; fi
+if ! wait_for_exit "$program_pid" 10; then echo "the program did not end within 10 s of Alt+E" >&2; exit 1; fi
 program_pid=""
-if [ "$status" -ne 0 ]; then echo "the program ended with status $status" >&2; exit 1; fi
+if [ "$exit_status" -ne 0 ]; then echo "the program ended with status $exit_status" >&2; exit 1; fi
 echo "the program ended with status 0"

@@ -49,16 +49,7 @@ done
 mkdir -p "$out"
 rm -f "$out/valgrind.log" "$out/program.log" "$out/xvfb.log"
 
-work=$(mktemp -d)
-xvfb_pid="" app_pid=""
-cleanup() {
-  stop_process "$app_pid"
-  stop_process "$xvfb_pid"
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM HUP
+use_work_dir
 
 x() {
   timeout "$step_timeout" "$@" || fail "'$*' failed or hung (status $?)"
@@ -85,8 +76,7 @@ valgrind --tool=memcheck --error-exitcode=97 \
 app_pid=$!
 
 started=$SECONDS
-window=$(timeout "$start_timeout" xdotool search --sync --onlyvisible --name '^Rationary$' | head -n 1) || true
-[ -n "$window" ] || fail "no window named Rationary appeared within $start_timeout s"
+find_window "$start_timeout" || fail "no window named Rationary appeared within $start_timeout s"
 echo "window $window after $((SECONDS - started)) s"
 x xdotool windowfocus --sync "$window"
 # The entry field has the focus at start.
@@ -113,14 +103,9 @@ lines=$(printf '%s\n' "$values" | wc -l)
 [ "$lines" -eq 5 ] || fail "the values list shows $lines lines after $search_timeout s: $values"
 echo "the values list shows the five fractions after $((SECONDS - started)) s"
 
-x xdotool key alt+e
-deadline=$((SECONDS + exit_timeout))
-while kill -0 "$app_pid" 2>/dev/null; do
-  [ "$SECONDS" -lt "$deadline" ] || fail "the program did not end within $exit_timeout s of Alt+E"
-  sleep 0.5
-done
-status=0
-wait "$app_pid" || status=$?
+press_alt_e "$window" || fail "the window takes no focus"
+wait_for_exit "$app_pid" "$exit_timeout" || fail "the program did not end within $exit_timeout s of Alt+E"
+status=$exit_status
 app_pid=""
 
 # The main process's summary (the forked child writes none).
