@@ -70,10 +70,10 @@ press_alt_e() {
   timeout 10 xdotool key --clearmodifiers alt+e
 }
 
-# wait_for_exit PID SECONDS: waits at most SECONDS for the process PID, one
+# wait_for_end PID SECONDS: waits at most SECONDS for the process PID, one
 # this script started, to end, and sets exit_status to its exit status;
 # returns 1 when it still runs then.
-wait_for_exit() {
+wait_for_end() {
   exit_tries=0
   while kill -0 "$1" 2>/dev/null; do
     exit_tries=$((exit_tries + 1))

@@ -55,7 +55,7 @@ start_program() {
 exit_program() {
   local log=$1
   press_alt_e "$window" || fail "the window takes no focus"
-  wait_for_exit "$app_pid" 10 || { cat "$log" >&2; fail "the program still runs 10 s after Alt+E"; }
+  wait_for_end "$app_pid" 10 || { cat "$log" >&2; fail "the program still runs 10 s after Alt+E"; }
   app_pid=''
   [ "$exit_status" = 0 ] || { cat "$log" >&2; fail "the program ended with status $exit_status"; }
 }

@@ -147,8 +147,7 @@ start_program() {
 # wait_for_window: the program's window, found, checked and focused.
 wait_for_window() {
   local geometry WIDTH HEIGHT
-  window=$(timeout "$start_timeout" xdotool search --sync --onlyvisible --name '^Rationary$' | head -n 1) || true
-  [ -n "$window" ] || fail "no window titled Rationary appeared within $start_timeout s"
+  find_window "$start_timeout" || fail "no window titled Rationary appeared within $start_timeout s"
   geometry=$(x xdotool getwindowgeometry --shell "$window") || exit 1
   eval "$geometry"
   echo "window $window: ${WIDTH}x${HEIGHT}"
@@ -259,14 +258,8 @@ compare_lists() {
 # wait_for_exit STATUS: the program ends within exit_timeout seconds with
 # exit status STATUS.
 wait_for_exit() {
-  local t status=0
-  for ((t = 0; t < exit_timeout * 10; t++)); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$app_pid" 2>/dev/null && fail "the program still runs $exit_timeout s later"
-  wait "$app_pid" || status=$?
+  wait_for_end "$app_pid" "$exit_timeout" || fail "the program still runs $exit_timeout s later"
   app_pid=""
-  [ "$status" -eq "$1" ] || fail "the program ended with status $status"
-  echo "the program ended with status $status"
+  [ "$exit_status" -eq "$1" ] || fail "the program ended with status $exit_status"
+  echo "the program ended with status $exit_status"
 }

@@ -45,7 +45,7 @@ fi
 echo "window $window: $(xdotool getwindowname "$window")"
 
 press_alt_e "$window" || fail "the window $window takes no focus"
-if ! wait_for_exit "$app_pid" 10; then
+if ! wait_for_end "$app_pid" 10; then
   cat "$scratch/app.log" >&2
   fail "the program still runs 10 s after Alt+E"
 fi

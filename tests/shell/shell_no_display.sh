@@ -91,7 +91,7 @@ if start_xvfb "$work" "$work/xvfb.log" 30; then
     cat "$work/fallback.log" >&2
   else
     press_alt_e "$window" || true
-    if ! wait_for_exit "$app_pid" 10; then
+    if ! wait_for_end "$app_pid" 10; then
       fail "wayland;xcb with only X: still running 10 s after Alt+E"
     else
       [ "$exit_status" -eq 0 ] || fail "wayland;xcb with only X: ended with status $exit_status"

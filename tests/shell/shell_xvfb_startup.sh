@@ -45,7 +45,7 @@ sleep 0.5  # let it paint
 import -window root "$out_dir/rationary.png"
 echo "screenshots: $out_dir/startup-test.png $out_dir/rationary.png"
 if ! press_alt_e "$window"; then echo "the window takes no focus" >&2; exit 1; fi
-if ! wait_for_exit "$program_pid" 10; then echo "the program did not end within 10 s of Alt+E" >&2; exit 1; fi
+if ! wait_for_end "$program_pid" 10; then echo "the program did not end within 10 s of Alt+E" >&2; exit 1; fi
 program_pid=""
 if [ "$exit_status" -ne 0 ]; then echo "the program ended with status $exit_status" >&2; exit 1; fi
 echo "the program ended with status 0"

@@ -104,7 +104,7 @@ lines=$(printf '%s\n' "$values" | wc -l)
 echo "the values list shows the five fractions after $((SECONDS - started)) s"
 
 press_alt_e "$window" || fail "the window takes no focus"
-wait_for_exit "$app_pid" "$exit_timeout" || fail "the program did not end within $exit_timeout s of Alt+E"
+wait_for_end "$app_pid" "$exit_timeout" || fail "the program did not end within $exit_timeout s of Alt+E"
 status=$exit_status
 app_pid=""
 

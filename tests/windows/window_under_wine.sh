@@ -163,23 +163,16 @@ start_program() {
   step="starting the program"
   "$wine_sh" "$prefix" "$program" >"$out/window-program.log" 2>&1 &
   app_pid=$!
-  window=$(timeout "$start_timeout" xdotool search --sync --onlyvisible --name '^Rationary$' | head -n 1) || true
-  [ -n "$window" ] || fail "no window titled Rationary appeared within $start_timeout s"
+  find_window "$start_timeout" || fail "no window titled Rationary appeared within $start_timeout s"
   # No window manager runs, so nobody else moves the keyboard focus.
   x xdotool windowfocus --sync "$window"
 }
 
 # wait_for_exit WHAT: the program must end with status 0 within exit_timeout.
 wait_for_exit() {
-  local t status=0
-  for ((t = 0; t < exit_timeout * 10; t++)); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$app_pid" 2>/dev/null && fail "the program still runs $exit_timeout s after $1"
-  wait "$app_pid" || status=$?
+  wait_for_end "$app_pid" "$exit_timeout" || fail "the program still runs $exit_timeout s after $1"
   app_pid=""
-  [ "$status" -eq 0 ] || fail "the program ended with status $status after $1"
+  [ "$exit_status" -eq 0 ] || fail "the program ended with status $exit_status after $1"
   echo "the program ended with status 0 after $1"
 }
 
