@@ -1,4 +1,5 @@
-// The class registry: creating by name, its errors, and case-insensitive names.
+// The class registry: creating by name, its errors, and case-insensitive
+// names; and the one ASCII case folding that every identifier comparison uses.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,6 +8,7 @@
 
 #include "core_test_support.h"
 #include "vcl/core/class_registry.h"
+#include "vcl/core/identifiers.h"
 
 namespace {
 
@@ -67,6 +69,38 @@ TEST(CoreClassRegistry, FactoryExceptionsPassThrough) {
     vcl::ClassRegistry<Component*(int)> registry;  // a registry of parent-owned objects
     registry.Register("TBroken", [](int) -> Component* { throw std::runtime_error("no parent"); });
     EXPECT_THROW(registry.Create("TBroken", 0), std::runtime_error);
+}
+
+// SameText, CompareText, UpperCase and TextLess fold A-Z and a-z only: a
+// locale's folding, a signed char or folding to upper case would change the
+// rows with bytes above 0x7F and the '[' row.
+TEST(CoreIdentifiers, CaseFoldingIsAsciiOnly) {
+    struct Case {
+        std::string a;
+        std::string b;
+        int order;  // the sign of CompareText(a, b)
+    };
+    const Case cases[] = {
+        {"Caption", "CAPTION", 0},
+        {"tedit", "TEdit", 0},
+        {"", "", 0},
+        {"TButton", "tedit", -1},      // "tbutton" < "tedit"
+        {"TEdit", "TEdit1", -1},       // a prefix sorts first
+        {"TEDIT1", "tedit", 1},
+        {"Edit_1", "EDIT_1", 0},
+        {"[", "A", -1},                // folded to lower case: '[' (0x5B) before 'a' (0x61), though after 'A'
+        {"\xC4", "\xE4", -1},          // Latin-1 Ä and ä stay distinct
+        {"\xE4", "z", 1},              // bytes above 0x7F compare unsigned
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.a + " / " + c.b);
+        const int order = vcl::CompareText(c.a, c.b);
+        EXPECT_EQ((order > 0) - (order < 0), c.order);
+        EXPECT_EQ(vcl::SameText(c.a, c.b), c.order == 0);
+        EXPECT_EQ(vcl::TextLess{}(c.a, c.b), c.order < 0);
+        EXPECT_EQ(vcl::SameText(vcl::UpperCase(c.a), vcl::UpperCase(c.b)), c.order == 0);
+    }
+    EXPECT_EQ(vcl::UpperCase("TForm1_x\xE4"), "TFORM1_X\xE4");
 }
 
 }  // namespace

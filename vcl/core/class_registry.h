@@ -22,26 +22,9 @@
 #include <vector>
 
 #include "vcl/core/exception.h"
+#include "vcl/core/identifiers.h"
 
 namespace vcl {
-
-namespace detail {
-
-struct AsciiCaseLess {
-    using is_transparent = void;
-    static char Lower(char c) noexcept { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-    bool operator()(std::string_view a, std::string_view b) const noexcept {
-        const std::size_t n = a.size() < b.size() ? a.size() : b.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            const char x = Lower(a[i]);
-            const char y = Lower(b[i]);
-            if (x != y) return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
-        }
-        return a.size() < b.size();
-    }
-};
-
-}  // namespace detail
 
 template <class Signature>
 class ClassRegistry;
@@ -65,7 +48,7 @@ public:
         return it->second(std::forward<Args>(args)...);
     }
 
-    // The registered names, sorted case-insensitively.
+    // For tests: the registered names, sorted case-insensitively.
     std::vector<std::string> ClassNames() const {
         std::vector<std::string> names;
         names.reserve(factories_.size());
@@ -74,7 +57,7 @@ public:
     }
 
 private:
-    std::map<std::string, Factory, detail::AsciiCaseLess> factories_;
+    std::map<std::string, Factory, TextLess> factories_;
 };
 
 }  // namespace vcl

@@ -90,6 +90,9 @@ struct FormObject {
     friend bool operator==(const FormObject&, const FormObject&) = default;
 };
 
+// The object as messages name it: its name, or its class when it has none.
+inline std::string ObjectLabel(const FormObject& object) { return object.name.empty() ? object.className : object.name; }
+
 // The deepest nesting of objects, and separately of lists, that the reader,
 // the writer and the text parser accept; it keeps hostile input from
 // exhausting the stack.

@@ -25,7 +25,6 @@ enum class ValueType : std::uint8_t {
 };
 
 inline constexpr std::size_t kExtendedBytes = 10;  // x87 80-bit real
-inline constexpr std::size_t kMaxShortString = 255;
 
 // Whether ten little-endian bytes hold an x87 real that compares equal to
 // itself: zero, a denormal, a normal number or an infinity. NaNs and the

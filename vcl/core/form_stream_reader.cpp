@@ -7,6 +7,7 @@
 
 #include "vcl/core/form_stream.h"
 #include "vcl/core/form_stream_format.h"
+#include "vcl/core/identifiers.h"
 
 namespace vcl {
 namespace {
@@ -21,8 +22,6 @@ struct Site {
 };
 
 std::string ByteCount(std::size_t n) { return std::to_string(n) + (n == 1 ? " byte" : " bytes"); }
-
-std::string ObjectLabel(const FormObject& object) { return object.name.empty() ? object.className : object.name; }
 
 // " in property Width of Button1", " of Button1", or "".
 std::string Where(const Site& site) {
@@ -224,7 +223,7 @@ private:
                 value.type = FormValue::Type::String;
                 const std::size_t lengthAt = pos_;
                 const std::size_t length = ReadLittleEndian(4, "the length of a long string value", site);
-                if (length <= detail::kMaxShortString) {
+                if (length <= kMaxShortString) {
                     NotShortest("Long string of", ByteCount(length), typeAt, site);
                 }
                 value.text = ReadBytes(lengthAt, length, "a long string value", site);

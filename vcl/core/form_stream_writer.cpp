@@ -7,13 +7,12 @@
 
 #include "vcl/core/form_stream.h"
 #include "vcl/core/form_stream_format.h"
+#include "vcl/core/identifiers.h"
 
 namespace vcl {
 namespace {
 
 using detail::ValueType;
-
-std::string ObjectLabel(const FormObject& object) { return object.name.empty() ? object.className : object.name; }
 
 class StreamWriter {
 public:
@@ -33,9 +32,9 @@ private:
     }
 
     void ShortString(std::string_view text, const std::string& what) {
-        if (text.size() > detail::kMaxShortString) {
+        if (text.size() > kMaxShortString) {
             throw Exception("Cannot write " + what + ": it is " + std::to_string(text.size()) +
-                            " bytes long, the most is 255");
+                            " bytes long, the most is " + std::to_string(kMaxShortString));
         }
         Byte(static_cast<unsigned char>(text.size()));
         out_.insert(out_.end(), text.begin(), text.end());
@@ -100,7 +99,7 @@ private:
                 return;
             }
             case FormValue::Type::String:
-                if (value.text.size() <= detail::kMaxShortString) {
+                if (value.text.size() <= kMaxShortString) {
                     Type(ValueType::String);
                     ShortString(value.text, "a string");
                 } else {

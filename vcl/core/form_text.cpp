@@ -17,6 +17,7 @@
 #include <string>
 
 #include "vcl/core/form_stream.h"
+#include "vcl/core/identifiers.h"
 
 namespace vcl {
 namespace {
@@ -25,18 +26,6 @@ bool IsIdentStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= '
 bool IsIdentChar(char c) { return IsIdentStart(c) || (c >= '0' && c <= '9'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i];
-        char y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
 
 class TextParser {
 public:
@@ -48,7 +37,7 @@ public:
         SkipSpace();
         FormObject root = ParseObject(1);
         SkipSpace();
-        if (!AtEnd()) Fail("Unexpected " + Found() + " after the end of object " + Label(root));
+        if (!AtEnd()) Fail("Unexpected " + Found() + " after the end of object " + ObjectLabel(root));
         return root;
     }
 
@@ -67,8 +56,6 @@ private:
         return "character #" + std::to_string(c);
     }
 
-    static std::string Label(const FormObject& object) { return object.name.empty() ? object.className : object.name; }
-
     void SkipSpace() {
         while (!AtEnd()) {
             const char c = text_[pos_];
@@ -85,7 +72,7 @@ private:
         if (!IsIdentStart(Peek())) Fail("Expected " + what + ", found " + Found());
         const std::size_t start = pos_;
         while (IsIdentChar(Peek())) ++pos_;
-        if (pos_ - start > 255) Fail("The identifier " + std::string(text_.substr(start, 20)) + "... is longer than 255 characters");
+        if (pos_ - start > kMaxShortString) Fail("The identifier " + std::string(text_.substr(start, 20)) + "... is longer than " + std::to_string(kMaxShortString) + " characters");
         return std::string(text_.substr(start, pos_ - start));
     }
 
@@ -97,14 +84,14 @@ private:
             name += '.';
             name += ReadIdent("a name after '" + name + "'");
         }
-        if (name.size() > 255) Fail("The name " + name.substr(0, 20) + "... is longer than 255 characters");
+        if (name.size() > kMaxShortString) Fail("The name " + name.substr(0, 20) + "... is longer than " + std::to_string(kMaxShortString) + " characters");
         return name;
     }
 
     FormObject ParseObject(int depth) {
         const int startLine = line_;
         const std::string keyword = ReadIdent("'object'");
-        if (!EqualsIgnoringCase(keyword, "object")) Fail("Expected 'object', found " + keyword);
+        if (!SameText(keyword, "object")) Fail("Expected 'object', found " + keyword);
         SkipSpace();
         FormObject object;
         std::string first = ReadIdent("an object name");
@@ -120,12 +107,12 @@ private:
 
         for (;;) {
             SkipSpace();
-            if (AtEnd()) FailAt(line_, "Missing 'end' of object " + Label(object) + " begun on line " + std::to_string(startLine));
+            if (AtEnd()) FailAt(line_, "Missing 'end' of object " + ObjectLabel(object) + " begun on line " + std::to_string(startLine));
             const int itemLine = line_;
             const std::size_t itemStart = pos_;
-            const std::string word = ReadDottedName("a property name, 'object' or 'end' in " + Label(object));
-            if (EqualsIgnoringCase(word, "end")) return object;
-            if (EqualsIgnoringCase(word, "object")) {
+            const std::string word = ReadDottedName("a property name, 'object' or 'end' in " + ObjectLabel(object));
+            if (SameText(word, "end")) return object;
+            if (SameText(word, "object")) {
                 if (depth >= kMaxFormNesting) {
                     Fail("Objects nest deeper than " + std::to_string(kMaxFormNesting) + " levels");
                 }
@@ -134,14 +121,14 @@ private:
                 continue;
             }
             if (!object.children.empty()) {
-                FailAt(itemLine, "Property " + word + " of " + Label(object) + " comes after its child objects");
+                FailAt(itemLine, "Property " + word + " of " + ObjectLabel(object) + " comes after its child objects");
             }
             SkipSpace();
             if (Peek() != '=') Fail("Expected '=' after the property name " + word + ", found " + Found());
             ++pos_;
             SkipSpace();
             FormProperty property{word, {}};
-            property.value = ParseValue(word + " of " + Label(object), 0);
+            property.value = ParseValue(word + " of " + ObjectLabel(object), 0);
             object.properties.push_back(std::move(property));
         }
     }
@@ -156,14 +143,14 @@ private:
         if (IsIdentStart(c)) {
             FormValue value;
             value.text = ReadDottedName("a value");
-            if (EqualsIgnoringCase(value.text, "end") || EqualsIgnoringCase(value.text, "object")) {
+            if (SameText(value.text, "end") || SameText(value.text, "object")) {
                 Fail("Missing value of property " + what + ", found " + value.text);
             }
-            if (EqualsIgnoringCase(value.text, "True") || EqualsIgnoringCase(value.text, "False")) {
+            if (SameText(value.text, "True") || SameText(value.text, "False")) {
                 value.type = FormValue::Type::Boolean;
-                value.boolean = EqualsIgnoringCase(value.text, "True");
+                value.boolean = SameText(value.text, "True");
                 value.text.clear();
-            } else if (EqualsIgnoringCase(value.text, "nil")) {
+            } else if (SameText(value.text, "nil")) {
                 if (listDepth > 0) Fail("nil cannot be an element of the list in property " + what);
                 value.type = FormValue::Type::Null;
                 value.text.clear();

@@ -6,8 +6,8 @@
 #include <map>
 #include <string>
 
-#include "vcl/core/class_registry.h"
 #include "vcl/core/form_stream.h"
+#include "vcl/core/identifiers.h"
 
 namespace vcl {
 namespace {
@@ -18,7 +18,7 @@ struct Entry {
     bool ambiguous = false;
 };
 
-using Table = std::map<std::string_view, Entry, detail::AsciiCaseLess>;
+using Table = std::map<std::string_view, Entry, TextLess>;
 
 // Constructed on first use, so that registrations from other translation
 // units' static initialisers find it ready whatever the initialisation order.

@@ -110,15 +110,6 @@ void ApplyApplicationIdentity()
     if (!icon.isNull()) QApplication::setWindowIcon(icon);
 }
 
-std::string ToUpperAscii(std::string_view text)
-{
-    std::string upper(text);
-    for (char& c : upper) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return upper;
-}
-
 void WriteToStandardError(const std::string& caption, const std::string& text) noexcept
 {
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
@@ -126,16 +117,6 @@ void WriteToStandardError(const std::string& caption, const std::string& text) n
 }
 
 }  // namespace
-
-bool SameText(std::string_view a, std::string_view b) noexcept
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
 
 char SystemDecimalSeparator()
 {
@@ -210,7 +191,7 @@ void TApplication::RequireInitialized() const
 
 void TApplication::LoadFormResource(TForm& form, const FormClass& formClass)
 {
-    LoadForm(form, formClass, FindResource(ToUpperAscii(formClass.Name())));
+    LoadForm(form, formClass, FindResource(UpperCase(formClass.Name())));
 }
 
 void TApplication::AddForm(std::unique_ptr<TForm> form, std::function<void()> forget)

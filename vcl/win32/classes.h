@@ -7,6 +7,8 @@
 #include <string_view>
 #include <utility>
 
+#include "vcl/core/identifiers.h"
+
 namespace vcl {
 
 class TObject {
@@ -38,9 +40,5 @@ private:
     TComponent* owner_;
     std::string name_;
 };
-
-// ASCII case-insensitive equality, the way identifiers of form descriptions
-// (class, property, field and handler names) compare.
-bool SameText(std::string_view a, std::string_view b) noexcept;
 
 }  // namespace vcl

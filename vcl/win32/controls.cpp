@@ -327,7 +327,7 @@ void TButton::SetCaption(const std::string& caption)
         }
         const auto byte = static_cast<unsigned char>(next);
         if (byte < 0x80 && byte > 0x20) {
-            accelerator_ = next >= 'A' && next <= 'Z' ? static_cast<char>(next - 'A' + 'a') : next;
+            accelerator_ = LowerAscii(next);
         }
         break;
     }
