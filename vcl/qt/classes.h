@@ -25,19 +25,17 @@ public:
 // An event handler: called with the object whose event it is.
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
-// A named object with an owner. The owner only records who the component
-// belongs to; the owning container (a form's control list, the application's
-// form list) holds the component itself.
+// A named object. It is constructed with its owner, as the class library's
+// components are, but nothing asks for the owner: the owning container (a
+// form's control list, the application's form list) holds the component.
 class TComponent : public TObject {
 public:
-    explicit TComponent(TComponent* Owner) : owner_(Owner) {}
+    explicit TComponent(TComponent* /*Owner*/) {}
 
-    TComponent* Owner() const noexcept { return owner_; }
     const std::string& Name() const noexcept { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
 
 private:
-    TComponent* owner_;
     std::string name_;
 };
 

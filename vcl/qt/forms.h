@@ -172,7 +172,6 @@ public:
     QWidget* Window() const noexcept { return window_.get(); }
 
     // Used by the form loader.
-    bool Loading() const noexcept { return loading_; }
     // Events fire neither while the form loads nor while it is destroyed.
     bool EventsEnabled() const noexcept { return !loading_ && !destroying_; }
     void BeginLoading(std::string className);

@@ -43,10 +43,6 @@ public:
     PropertyReader(std::string path, const FormValue& value, const FormClass& formClass, TForm& form)
         : path_(std::move(path)), value_(value), formClass_(formClass), form_(form) {}
 
-    // "Form1.Edit1.Width", for messages.
-    const std::string& Path() const noexcept { return path_; }
-    const FormValue& Value() const noexcept { return value_; }
-
     int Integer(int min, int max) const;
     std::string String() const;
     bool Boolean() const;
@@ -62,7 +58,7 @@ public:
 private:
     [[noreturn]] void WrongType(std::string_view expected) const;
 
-    std::string path_;
+    std::string path_;  // "Form1.Edit1.Width", for messages
     const FormValue& value_;
     const FormClass& formClass_;
     TForm& form_;

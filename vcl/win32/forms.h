@@ -162,7 +162,6 @@ public:
     HWND__* Handle() const noexcept { return window_; }
 
     // Used by the form loader.
-    bool Loading() const noexcept { return loading_; }
     // Events fire neither while the form loads nor while it is destroyed.
     bool EventsEnabled() const noexcept { return !loading_ && !destroying_; }
     void BeginLoading(std::string className);
