@@ -16,10 +16,10 @@
 #include <cstdlib>
 #include <utility>
 
+#include "vcl/common/form_loader.h"
 #include "vcl/core/exception.h"
 #include "vcl/core/form_stream.h"
 #include "vcl/core/resources.h"
-#include "vcl/qt/form_loader.h"
 #include "vcl/qt/forms.h"
 
 namespace vcl {

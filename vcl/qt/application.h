@@ -51,7 +51,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "vcl/qt/classes.h"
+#include "vcl/core/classes.h"
 
 class QApplication;
 class QEventLoop;

@@ -16,8 +16,6 @@
 
 #include <algorithm>
 
-#include "vcl/qt/application.h"
-#include "vcl/qt/form_loader.h"
 #include "vcl/qt/forms.h"
 
 namespace vcl {
@@ -80,30 +78,14 @@ void TControl::SetHeight(int height)
     widget_->resize(widget_->width(), height);
 }
 
-void TControl::Fire(const TNotifyEvent& handler)
+void TControl::SetAccessibleName(const std::string& name)
 {
-    if (handler && form_.EventsEnabled()) Application->CallHandler(handler, this);
+    widget_->setAccessibleName(ToQString(name));
 }
 
-bool TControl::ReadProperty(std::string_view name, const PropertyReader& value)
+void TControl::SetAccessibleDescription(const std::string& description)
 {
-    if (SameText(name, "Left")) {
-        SetLeft(value.Integer(-32768, 32767));
-    } else if (SameText(name, "Top")) {
-        SetTop(value.Integer(-32768, 32767));
-    } else if (SameText(name, "Width")) {
-        SetWidth(value.Integer(0, 32767));
-    } else if (SameText(name, "Height")) {
-        SetHeight(value.Integer(0, 32767));
-    } else if (SameText(name, "AccessibleName")) {
-        // What assistive technology announces for the control; nothing visible.
-        widget_->setAccessibleName(ToQString(value.String()));
-    } else if (SameText(name, "AccessibleDescription")) {
-        widget_->setAccessibleDescription(ToQString(value.String()));
-    } else {
-        return false;
-    }
-    return true;
+    widget_->setAccessibleDescription(ToQString(description));
 }
 
 // --- TWinControl ---
@@ -116,15 +98,6 @@ bool TWinControl::Focused() const
 void TWinControl::SetFocus()
 {
     Widget()->setFocus(Qt::OtherFocusReason);
-}
-
-bool TWinControl::ReadProperty(std::string_view name, const PropertyReader& value)
-{
-    if (SameText(name, "TabOrder")) {
-        SetTabOrder(value.Integer(0, 32767));
-        return true;
-    }
-    return TControl::ReadProperty(name, value);
 }
 
 // --- TLabel ---
@@ -149,19 +122,6 @@ void TLabel::SetFocusControl(TWinControl* control)
 {
     focusControl_ = control;
     label_->setBuddy(control != nullptr ? control->Widget() : nullptr);
-}
-
-bool TLabel::ReadProperty(std::string_view name, const PropertyReader& value)
-{
-    if (SameText(name, "Caption")) {
-        SetCaption(value.String());
-        return true;
-    }
-    if (SameText(name, "FocusControl")) {
-        focusControlName_ = value.Identifier();
-        return true;
-    }
-    return TControl::ReadProperty(name, value);
 }
 
 // --- TEdit ---
@@ -211,18 +171,6 @@ void TEdit::SetText(const std::string& text)
     edit_->setText(ToQString(text));
 }
 
-bool TEdit::ReadProperty(std::string_view name, const PropertyReader& value)
-{
-    if (SameText(name, "Text")) {
-        SetText(value.String());
-    } else if (SameText(name, "OnChange")) {
-        OnChange = value.Handler();
-    } else {
-        return TWinControl::ReadProperty(name, value);
-    }
-    return true;
-}
-
 // --- TMemo ---
 
 TMemo::TMemo(TForm& form)
@@ -258,15 +206,6 @@ void TMemo::SetReadOnly(bool readOnly)
     // included) and copy; setReadOnly alone would allow the mouse only.
     text_->setTextInteractionFlags(readOnly ? Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard
                                             : Qt::TextEditorInteraction);
-}
-
-bool TMemo::ReadProperty(std::string_view name, const PropertyReader& value)
-{
-    if (SameText(name, "ReadOnly")) {
-        SetReadOnly(value.Boolean());
-        return true;
-    }
-    return TWinControl::ReadProperty(name, value);
 }
 
 void TMemoLines::Add(const std::string& line)
@@ -335,18 +274,6 @@ void TButton::SetCaption(const std::string& caption)
 void TButton::Click()
 {
     button_->click();
-}
-
-bool TButton::ReadProperty(std::string_view name, const PropertyReader& value)
-{
-    if (SameText(name, "Caption")) {
-        SetCaption(value.String());
-    } else if (SameText(name, "OnClick")) {
-        OnClick = value.Handler();
-    } else {
-        return TWinControl::ReadProperty(name, value);
-    }
-    return true;
 }
 
 }  // namespace vcl

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "vcl/qt/classes.h"
+#include "vcl/core/classes.h"
 
 class QLabel;
 class QLineEdit;
@@ -53,6 +53,10 @@ protected:
     void Fire(const TNotifyEvent& handler);
 
 private:
+    // The toolkit's part of ReadProperty.
+    void SetAccessibleName(const std::string& name);
+    void SetAccessibleDescription(const std::string& description);
+
     TForm& form_;
     QWidget* widget_;
 };

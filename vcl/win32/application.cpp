@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <utility>
 
+#include "vcl/common/form_loader.h"
 #include "vcl/core/exception.h"
 #include "vcl/core/form_stream.h"
 #include "vcl/win32/controls.h"
-#include "vcl/win32/form_loader.h"
 #include "vcl/win32/forms.h"
 
 namespace vcl {

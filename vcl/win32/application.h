@@ -51,7 +51,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "vcl/win32/classes.h"
+#include "vcl/core/classes.h"
 
 struct tagMSG;
 

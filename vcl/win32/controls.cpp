@@ -3,8 +3,6 @@
 #include "vcl/win32/controls.h"
 
 #include "vcl/core/exception.h"
-#include "vcl/win32/application.h"
-#include "vcl/win32/form_loader.h"
 #include "vcl/win32/forms.h"
 
 namespace vcl {
@@ -122,31 +120,6 @@ void TControl::SetHeight(int height)
     Place(Left(), Top(), Width(), height);
 }
 
-void TControl::Fire(const TNotifyEvent& handler)
-{
-    if (handler && form_.EventsEnabled()) Application->CallHandler(handler, this);
-}
-
-bool TControl::ReadProperty(std::string_view name, const PropertyReader& value)
-{
-    if (SameText(name, "Left")) {
-        SetLeft(value.Integer(-32768, 32767));
-    } else if (SameText(name, "Top")) {
-        SetTop(value.Integer(-32768, 32767));
-    } else if (SameText(name, "Width")) {
-        SetWidth(value.Integer(0, 32767));
-    } else if (SameText(name, "Height")) {
-        SetHeight(value.Integer(0, 32767));
-    } else if (SameText(name, "AccessibleName")) {
-        accessibleName_ = value.String();
-    } else if (SameText(name, "AccessibleDescription")) {
-        accessibleDescription_ = value.String();
-    } else {
-        return false;
-    }
-    return true;
-}
-
 // --- TWinControl ---
 
 bool TWinControl::Focused() const
@@ -157,15 +130,6 @@ bool TWinControl::Focused() const
 void TWinControl::SetFocus()
 {
     ::SetFocus(Handle());
-}
-
-bool TWinControl::ReadProperty(std::string_view name, const PropertyReader& value)
-{
-    if (SameText(name, "TabOrder")) {
-        SetTabOrder(value.Integer(0, 32767));
-        return true;
-    }
-    return TControl::ReadProperty(name, value);
 }
 
 // --- TLabel ---
@@ -181,19 +145,6 @@ std::string TLabel::Caption() const
 void TLabel::SetCaption(const std::string& caption)
 {
     SetWindowTextW(Handle(), win32::Widen(caption).c_str());
-}
-
-bool TLabel::ReadProperty(std::string_view name, const PropertyReader& value)
-{
-    if (SameText(name, "Caption")) {
-        SetCaption(value.String());
-        return true;
-    }
-    if (SameText(name, "FocusControl")) {
-        focusControlName_ = value.Identifier();
-        return true;
-    }
-    return TControl::ReadProperty(name, value);
 }
 
 // --- TEdit ---
@@ -214,18 +165,6 @@ void TEdit::SetText(const std::string& text)
 void TEdit::Notify(unsigned code)
 {
     if (code == EN_CHANGE) Fire(OnChange);
-}
-
-bool TEdit::ReadProperty(std::string_view name, const PropertyReader& value)
-{
-    if (SameText(name, "Text")) {
-        SetText(value.String());
-    } else if (SameText(name, "OnChange")) {
-        OnChange = value.Handler();
-    } else {
-        return TWinControl::ReadProperty(name, value);
-    }
-    return true;
 }
 
 // --- TMemo ---
@@ -263,15 +202,6 @@ void TMemo::SetReadOnly(bool readOnly)
     // A read-only EDIT still lets the user select its text with the mouse
     // and the keyboard and copy it.
     SendMessageW(Handle(), EM_SETREADONLY, readOnly ? TRUE : FALSE, 0);
-}
-
-bool TMemo::ReadProperty(std::string_view name, const PropertyReader& value)
-{
-    if (SameText(name, "ReadOnly")) {
-        SetReadOnly(value.Boolean());
-        return true;
-    }
-    return TWinControl::ReadProperty(name, value);
 }
 
 void TMemoLines::Add(const std::string& line)
@@ -341,18 +271,6 @@ void TButton::Click()
 void TButton::Notify(unsigned code)
 {
     if (code == BN_CLICKED) Fire(OnClick);
-}
-
-bool TButton::ReadProperty(std::string_view name, const PropertyReader& value)
-{
-    if (SameText(name, "Caption")) {
-        SetCaption(value.String());
-    } else if (SameText(name, "OnClick")) {
-        OnClick = value.Handler();
-    } else {
-        return TWinControl::ReadProperty(name, value);
-    }
-    return true;
 }
 
 }  // namespace vcl

@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-#include "vcl/win32/classes.h"
+#include "vcl/core/classes.h"
 
 struct HWND__;
 
@@ -61,6 +61,8 @@ protected:
 
 private:
     void Place(int left, int top, int width, int height);
+    void SetAccessibleName(const std::string& name) { accessibleName_ = name; }
+    void SetAccessibleDescription(const std::string& description) { accessibleDescription_ = description; }
 
     TForm& form_;
     HWND__* handle_;

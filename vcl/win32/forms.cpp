@@ -7,25 +7,8 @@
 #include "vcl/core/exception.h"
 #include "vcl/win32/application.h"
 #include "vcl/win32/controls.h"
-#include "vcl/win32/form_loader.h"
 
 namespace vcl {
-
-const FormClass::FieldBinding* FormClass::FindField(std::string_view name) const noexcept
-{
-    for (const FieldBinding& field : fields_) {
-        if (SameText(field.name, name)) return &field;
-    }
-    return nullptr;
-}
-
-const FormClass::HandlerBinding* FormClass::FindHandler(std::string_view name) const noexcept
-{
-    for (const HandlerBinding& handler : handlers_) {
-        if (SameText(handler.name, name)) return &handler;
-    }
-    return nullptr;
-}
 
 void TForm::FontDeleter::operator()(HFONT__* font) const noexcept
 {
@@ -54,11 +37,6 @@ TForm::~TForm()
         DestroyWindow(window_);
     }
     controls_.clear();
-}
-
-std::string_view TForm::ClassName() const
-{
-    return className_.empty() ? StaticClassName : std::string_view(className_);
 }
 
 std::string TForm::Caption() const
@@ -146,6 +124,30 @@ void TForm::SetFont(const TFont& font)
     ApplyFont();
 }
 
+void TForm::SetFontName(const std::string& name)
+{
+    TFont font = font_;
+    font.Name = name;
+    SetFont(font);
+}
+
+void TForm::SetFontHeight(int height)
+{
+    TFont font = font_;
+    font.Height = height;
+    SetFont(font);
+}
+
+void TForm::SetFontStyle(bool bold, bool italic, bool underline, bool strikeOut)
+{
+    TFont font = font_;
+    font.Bold = bold;
+    font.Italic = italic;
+    font.Underline = underline;
+    font.StrikeOut = strikeOut;
+    SetFont(font);
+}
+
 void TForm::ApplyFont()
 {
     const int weight = font_.Bold ? FW_BOLD : FW_NORMAL;
@@ -219,43 +221,8 @@ TWinControl* TForm::ActiveControl() const
     return dynamic_cast<TWinControl*>(ControlOf(focus));
 }
 
-TControl* TForm::FindComponent(std::string_view name) const noexcept
+void TForm::ApplyTabOrder()
 {
-    for (const auto& control : controls_) {
-        if (SameText(control->Name(), name)) return control.get();
-    }
-    return nullptr;
-}
-
-std::vector<TWinControl*> TForm::TabOrderList() const
-{
-    std::vector<TWinControl*> list;
-    for (const auto& control : controls_) {
-        if (auto* winControl = dynamic_cast<TWinControl*>(control.get())) list.push_back(winControl);
-    }
-    std::stable_sort(list.begin(), list.end(),
-                     [](const TWinControl* a, const TWinControl* b) { return a->TabOrder() < b->TabOrder(); });
-    return list;
-}
-
-void TForm::BeginLoading(std::string className)
-{
-    className_ = std::move(className);
-    loading_ = true;
-}
-
-void TForm::EndLoading()
-{
-    for (const auto& control : controls_) {
-        auto* label = dynamic_cast<TLabel*>(control.get());
-        if (label == nullptr || label->FocusControlName().empty()) continue;
-        auto* target = dynamic_cast<TWinControl*>(FindComponent(label->FocusControlName()));
-        if (target == nullptr) {
-            throw Exception(Name() + "." + label->Name() + ".FocusControl: the form has no control " +
-                            label->FocusControlName() + " that can take the focus");
-        }
-        label->SetFocusControl(target);
-    }
     // The dialog manager moves the focus in the windows' Z order: put the
     // controls that take the focus there in tab order, each label just
     // before the control it names.
@@ -271,7 +238,6 @@ void TForm::EndLoading()
         }
         place(control->Handle());
     }
-    loading_ = false;
 }
 
 TControl& TForm::InsertControl(std::unique_ptr<TControl> control)
@@ -279,72 +245,6 @@ TControl& TForm::InsertControl(std::unique_ptr<TControl> control)
     SendMessageW(control->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(fontHandle_.get()), FALSE);
     controls_.push_back(std::move(control));
     return *controls_.back();
-}
-
-bool TForm::ReadProperty(std::string_view name, const PropertyReader& value)
-{
-    if (SameText(name, "Left")) {
-        SetLeft(value.Integer(-32768, 32767));
-    } else if (SameText(name, "Top")) {
-        SetTop(value.Integer(-32768, 32767));
-    } else if (SameText(name, "Width")) {
-        SetWidth(value.Integer(0, 32767));
-    } else if (SameText(name, "Height")) {
-        SetHeight(value.Integer(0, 32767));
-    } else if (SameText(name, "Caption")) {
-        SetCaption(value.String());
-    } else if (SameText(name, "Position")) {
-        const std::string position = value.Identifier();
-        if (SameText(position, "poDesigned")) {
-            SetPosition(TPosition::poDesigned);
-        } else if (SameText(position, "poScreenCenter")) {
-            SetPosition(TPosition::poScreenCenter);
-        } else {
-            value.Unsupported();
-        }
-    } else if (SameText(name, "Font.Name")) {
-        TFont font = font_;
-        font.Name = value.String();
-        SetFont(font);
-    } else if (SameText(name, "Font.Height")) {
-        TFont font = font_;
-        font.Height = value.Integer(-1000, -1);
-        SetFont(font);
-    } else if (SameText(name, "Font.Style")) {
-        TFont font = font_;
-        font.Bold = font.Italic = font.Underline = font.StrikeOut = false;
-        for (const std::string& style : value.Set()) {
-            if (SameText(style, "fsBold")) {
-                font.Bold = true;
-            } else if (SameText(style, "fsItalic")) {
-                font.Italic = true;
-            } else if (SameText(style, "fsUnderline")) {
-                font.Underline = true;
-            } else if (SameText(style, "fsStrikeOut")) {
-                font.StrikeOut = true;
-            } else {
-                value.Unsupported();
-            }
-        }
-        SetFont(font);
-    } else if (SameText(name, "Font.Color")) {
-        // The system's window text colour is the only one forms use.
-        if (!SameText(value.Identifier(), "clWindowText")) value.Unsupported();
-    } else if (SameText(name, "Font.Charset")) {
-        // Text is Unicode to the API whatever the character set asked for.
-        const std::string charset = value.Identifier();
-        if (!SameText(charset, "DEFAULT_CHARSET") && !SameText(charset, "ANSI_CHARSET")) value.Unsupported();
-    } else if (SameText(name, "PixelsPerInch")) {
-        // Positions are pixels at 96 per inch: a form designed at 96 needs
-        // no scaling, and none other is supported.
-        if (value.Integer(1, 10000) != 96) value.Unsupported();
-    } else if (SameText(name, "TextHeight")) {
-        // The designer's text height, which scaling would compare against.
-        value.Integer(1, 1000);
-    } else {
-        return false;
-    }
-    return true;
 }
 
 std::intptr_t __stdcall TForm::WindowProcedure(HWND__* window, unsigned message, std::uintptr_t wParam,

@@ -1,20 +1,6 @@
-// Forms on the Win32 API: TForm, the top-level window that holds controls,
-// and FormClass, the table that binds a form class's published fields and
-// handlers by name.
-//
-// A form class publishes its controls and handlers through a static Class():
-//
-//   class TForm1 : public vcl::TForm {
-//   public:
-//       vcl::TEdit* Edit1 = nullptr;
-//       void Edit1Change(vcl::TObject* Sender);
-//       explicit TForm1(vcl::TComponent* Owner) : TForm(Owner) {}
-//       static vcl::FormClass Class() {
-//           return vcl::FormClass("TForm1")
-//               .Field("Edit1", &TForm1::Edit1)
-//               .Handler("Edit1Change", &TForm1::Edit1Change);
-//       }
-//   };
+// Forms on the Win32 API: TForm, the top-level window that holds controls. A
+// form class publishes its controls and handlers through FormClass
+// (form_class.h).
 //
 // Geometry: Left, Top, Width and Height are the outer rectangle of the
 // window, frame and caption bar included, as Windows itself measures it;
@@ -29,7 +15,8 @@
 #include <utility>
 #include <vector>
 
-#include "vcl/win32/classes.h"
+#include "vcl/core/classes.h"
+#include "vcl/core/form_class.h"
 
 struct HWND__;
 struct HFONT__;
@@ -40,59 +27,6 @@ class PropertyReader;
 class TControl;
 class TForm;
 class TWinControl;
-
-// The published fields and handlers of one form class.
-class FormClass {
-public:
-    struct FieldBinding {
-        std::string name;
-        std::string_view className;                          // the field's control class
-        std::function<bool(TForm&, TControl&)> bind;         // false: wrong control class
-    };
-    struct HandlerBinding {
-        std::string name;
-        std::function<TNotifyEvent(TForm&)> bind;            // the handler bound to a form
-    };
-
-    explicit FormClass(std::string name) : name_(std::move(name)) {}
-
-    template <class Form, class Control>
-    FormClass& Field(std::string name, Control* Form::*member)
-    {
-        static_assert(std::is_base_of_v<TForm, Form> && std::is_base_of_v<TControl, Control>);
-        fields_.push_back({std::move(name), Control::StaticClassName, [member](TForm& form, TControl& control) {
-                               auto* owner = dynamic_cast<Form*>(&form);
-                               auto* typed = dynamic_cast<Control*>(&control);
-                               if (owner == nullptr || typed == nullptr) return false;
-                               owner->*member = typed;
-                               return true;
-                           }});
-        return *this;
-    }
-
-    template <class Form>
-    FormClass& Handler(std::string name, void (Form::*method)(TObject*))
-    {
-        static_assert(std::is_base_of_v<TForm, Form>);
-        handlers_.push_back({std::move(name), [method](TForm& form) -> TNotifyEvent {
-                                 auto* owner = dynamic_cast<Form*>(&form);
-                                 if (owner == nullptr) return {};
-                                 return [owner, method](TObject* sender) { (owner->*method)(sender); };
-                             }});
-        return *this;
-    }
-
-    const std::string& Name() const noexcept { return name_; }
-    const std::vector<FieldBinding>& Fields() const noexcept { return fields_; }
-    // nullptr when the class publishes no field or handler of that name.
-    const FieldBinding* FindField(std::string_view name) const noexcept;
-    const HandlerBinding* FindHandler(std::string_view name) const noexcept;
-
-private:
-    std::string name_;
-    std::vector<FieldBinding> fields_;
-    std::vector<HandlerBinding> handlers_;
-};
 
 enum class TPosition {
     poDesigned,      // at Left, Top
@@ -178,6 +112,17 @@ public:
                                                    std::intptr_t lParam) noexcept;
 
 private:
+    // The smallest Width and Height a form description may set.
+    static constexpr int MinWidth = 0;
+    static constexpr int MinHeight = 0;
+
+    // The toolkit's part of ReadProperty and EndLoading (forms.cpp).
+    void SetFontName(const std::string& name);
+    void SetFontHeight(int height);  // negative: character height in pixels without internal leading
+    void SetFontStyle(bool bold, bool italic, bool underline, bool strikeOut);
+    // Makes Tab move the focus in TabOrderList's order.
+    void ApplyTabOrder();
+
     std::intptr_t HandleMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
     std::vector<TWinControl*> TabOrderList() const;
     void PlaceOnScreenCentre();

@@ -1,5 +1,6 @@
 // The roots of the class hierarchy: TObject (what an event's Sender is),
-// TComponent (a named object with an owner) and the event type TNotifyEvent.
+// TComponent (a named object) and the event type TNotifyEvent. Identifiers
+// (SameText) come with them, as every unit compares names that way.
 #pragma once
 
 #include <functional>

@@ -17,51 +17,17 @@
 //    stream.
 #pragma once
 
-#include <cstdint>
 #include <span>
-#include <string>
-#include <string_view>
-#include <utility>
-#include <vector>
 
+#include "vcl/core/form_class.h"
 #include "vcl/core/form_stream.h"
-#include "vcl/qt/classes.h"
+#include "vcl/core/property_reader.h"
 
 namespace vcl {
 
-class FormClass;
 class TForm;
 
 void LoadForm(TForm& form, const FormClass& formClass, const FormObject& description);
 void LoadForm(TForm& form, const FormClass& formClass, std::span<const unsigned char> stream);
-
-// One property value of a description, read as the property needs it. Each
-// accessor raises vcl::Exception naming the property when the value has
-// another type or is out of range.
-class PropertyReader {
-public:
-    PropertyReader(std::string path, const FormValue& value, const FormClass& formClass, TForm& form)
-        : path_(std::move(path)), value_(value), formClass_(formClass), form_(form) {}
-
-    int Integer(int min, int max) const;
-    std::string String() const;
-    bool Boolean() const;
-    std::string Identifier() const;
-    std::vector<std::string> Set() const;
-    // The published handler that the identifier names, bound to the form;
-    // nil gives an empty handler.
-    TNotifyEvent Handler() const;
-
-    // Raises vcl::Exception: the value is well-formed but not supported.
-    [[noreturn]] void Unsupported() const;
-
-private:
-    [[noreturn]] void WrongType(std::string_view expected) const;
-
-    std::string path_;  // "Form1.Edit1.Width", for messages
-    const FormValue& value_;
-    const FormClass& formClass_;
-    TForm& form_;
-};
 
 }  // namespace vcl
