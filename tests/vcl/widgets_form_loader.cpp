@@ -1,6 +1,7 @@
 // Building forms from descriptions: what a valid description sets and binds,
 // and the exception, naming the fault, for everything that cannot be used.
 #include <QFontInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
 #include <QtTest>
@@ -171,6 +172,24 @@ private slots:
         QCOMPARE(form.button1Clicks, 1);
         QCOMPARE(form.button2Clicks, 0);
         QVERIFY(form.Edit1 != nullptr);
+    }
+
+    // Label1 comes first in the description and names Edit1, which comes
+    // later: the label resolves the name once the whole form has been read.
+    void labelResolvesItsFocusControlOnceTheFormIsRead()
+    {
+        TWidgetTestForm unnamed(nullptr);
+        vcl::LoadForm(unnamed, TWidgetTestForm::Class(), WidgetTestFormDescription());
+        QCOMPARE(unnamed.Label1->FocusControl(), nullptr);
+        QCOMPARE(static_cast<QLabel*>(unnamed.Label1->Widget())->buddy(), nullptr);
+
+        FormObject description = WidgetTestFormDescription();
+        Set(Child(description, "Label1"), "FocusControl", Ident("EDIT1"));
+        TWidgetTestForm form(nullptr);
+        vcl::LoadForm(form, TWidgetTestForm::Class(), vcl::WriteFormStream(description));
+        QCOMPARE(form.Label1->FocusControl(), static_cast<vcl::TWinControl*>(form.Edit1));
+        QCOMPARE(form.Label1->FocusControlName(), std::string("EDIT1"));
+        QCOMPARE(static_cast<QLabel*>(form.Label1->Widget())->buddy(), form.Edit1->Widget());
     }
 
     void rejectsWhatItCannotUse_data()

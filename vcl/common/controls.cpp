@@ -4,6 +4,7 @@
 #include "vcl/common/backend.h"
 #include "vcl/common/bounds.h"
 #include "vcl/common/form_loader.h"
+#include "vcl/core/exception.h"
 
 namespace vcl {
 
@@ -52,6 +53,17 @@ bool TLabel::ReadProperty(std::string_view name, const PropertyReader& value)
         return true;
     }
     return TControl::ReadProperty(name, value);
+}
+
+void TLabel::Loaded()
+{
+    if (focusControlName_.empty()) return;
+    auto* target = dynamic_cast<TWinControl*>(Form().FindComponent(focusControlName_));
+    if (target == nullptr) {
+        throw Exception(Form().Name() + "." + Name() + ".FocusControl: the form has no control " +
+                        focusControlName_ + " that can take the focus");
+    }
+    SetFocusControl(target);
 }
 
 // --- TEdit ---

@@ -8,7 +8,6 @@
 
 #include "vcl/common/bounds.h"
 #include "vcl/common/form_loader.h"
-#include "vcl/core/exception.h"
 
 namespace vcl {
 
@@ -44,16 +43,7 @@ void TForm::BeginLoading(std::string className)
 
 void TForm::EndLoading()
 {
-    for (const auto& control : controls_) {
-        auto* label = dynamic_cast<TLabel*>(control.get());
-        if (label == nullptr || label->FocusControlName().empty()) continue;
-        auto* target = dynamic_cast<TWinControl*>(FindComponent(label->FocusControlName()));
-        if (target == nullptr) {
-            throw Exception(Name() + "." + label->Name() + ".FocusControl: the form has no control " +
-                            label->FocusControlName() + " that can take the focus");
-        }
-        label->SetFocusControl(target);
-    }
+    for (const auto& control : controls_) control->Loaded();
     ApplyTabOrder();
     loading_ = false;
 }

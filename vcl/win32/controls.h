@@ -48,6 +48,11 @@ public:
     // Reads one property of a form description; false when the class has no
     // property of that name.
     virtual bool ReadProperty(std::string_view name, const PropertyReader& value);
+    // Called once for every control when the whole form has been read, in
+    // creation order: resolves what the control's properties name (a control
+    // may name one that comes later in the description). Raises
+    // vcl::Exception, naming the property, for a name that cannot be used.
+    virtual void Loaded() {}
 
     // A notification code of WM_COMMAND from the control's window.
     virtual void Notify(unsigned /*code*/) {}
@@ -107,6 +112,8 @@ public:
     const std::string& FocusControlName() const noexcept { return focusControlName_; }
 
     bool ReadProperty(std::string_view name, const PropertyReader& value) override;
+    // Resolves FocusControlName to a control of the form that can take the focus.
+    void Loaded() override;
 
 private:
     TWinControl* focusControl_ = nullptr;
