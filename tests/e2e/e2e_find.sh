@@ -33,14 +33,7 @@ driver_setup
 [ -x "$program" ] || fail "no program $program"
 [ -x "$driver" ] || fail "no engine driver $driver"
 
-step="expected lists from the engine driver"
-for c in "${cases[@]}"; do printf '%s\n' "${c% *}"; done >"$work/numbers"
-expected_lists "$driver" "$work/numbers"
-for ((k = 2; k <= ${#cases[@]}; k++)); do
-  if cmp -s "$work/expected.$k.3" "$work/expected.$((k - 1)).3"; then
-    fail "cases $((k - 1)) and $k give the same values list; reorder them"
-  fi
-done
+expected_case_lists "$driver"
 
 start_program "$program"
 
@@ -53,45 +46,15 @@ for ((k = 1; k <= ${#cases[@]}; k++)); do
 
   type_number "$number"
 
-  step="pressing Find ($press)"
-  case $press in
-    click) click_at "$find_at" ;;
-    alt+f) x xdotool key alt+f ;;
-    *) fail "unknown way to press Find: $press" ;;
-  esac
-
-  # The values list fills as the search goes on; poll it until it reads as
-  # expected, then wait until the search has really ended.
-  step="waiting for the search"
-  deadline=$((SECONDS + search_timeout))
-  while :; do
-    if copy_list 2 "$work/actual.values" && cmp -s "$work/expected.$k.3" "$work/actual.values"; then break; fi
-    if [ "$SECONDS" -ge "$deadline" ]; then
-      diff -u --label expected --label "values list" "$work/expected.$k.3" "$work/actual.values" >&2 || true
-      fail "the values list does not read as expected $search_timeout s after Find"
-    fi
-    sleep 0.2
-  done
+  press_find "$press"
+  # The values list as expected, then the search really ended.
+  wait_for_values "$k"
   wait_until_idle
 
   compare_lists "$k"
   echo "$number: Find by $press, $(grep -c '' "$work/expected.$k.1") fractions as expected ($((SECONDS - started)) s)"
 
-  if [ "$number" = "$screenshot_case" ]; then
-    step="screenshot"
-    # Undo the selections of the copies, leave the focus in the entry field
-    # and the pointer off the buttons, as at the start.
-    for i in 0 1 2; do
-      click_at "${list_at[i]}"
-      x xdotool key ctrl+Home
-    done
-    click_at "$entry_at"
-    x xdotool key End
-    sleep 0.3
-    x import -window "$window" "$out/e2e-$number.png"
-    [ -s "$out/e2e-$number.png" ] || fail "no screenshot"
-    echo "screenshot: $out/e2e-$number.png"
-  fi
+  if [ "$number" = "$screenshot_case" ]; then screenshot "$out/e2e-$number.png"; fi
 done
 current=""
 

@@ -3,7 +3,9 @@
 # Driving the program's window from outside on a virtual X server: start it,
 # click and type with xdotool, read the lists back through the clipboard
 # with xclip, tell a busy program from an idle one, and fail with what the
-# screen showed. Sourced by the end-to-end scripts (bash).
+# screen showed. Sourced by the end-to-end scripts and the Windows program's
+# window test under Wine (bash), which set their own positions and timeouts
+# after sourcing it.
 #
 # The sourcing script sets, before it calls anything here:
 #   out       the output directory (screenshots, logs)
@@ -131,6 +133,21 @@ expected_lists() {
   done
 }
 
+# expected_case_lists DRIVER: expected_lists for the numbers of the array
+# cases ("NUMBER HOW" each). Neighbouring cases must give different values
+# lists, or a search that never ran could not be told from one that did.
+expected_case_lists() {
+  local c k
+  step="expected lists from the engine driver"
+  for c in "${cases[@]}"; do printf '%s\n' "${c% *}"; done >"$work/numbers"
+  expected_lists "$1" "$work/numbers"
+  for ((k = 2; k <= ${#cases[@]}; k++)); do
+    if cmp -s "$work/expected.$k.3" "$work/expected.$((k - 1)).3"; then
+      fail "cases $((k - 1)) and $k give the same values list; reorder them"
+    fi
+  done
+}
+
 # start_program PROGRAM: a virtual X server of our own on the first free
 # display, the program on it, its window found, large enough and focused.
 start_program() {
@@ -175,12 +192,16 @@ mark_clipboard() {
   done
   fail "could not put a marker on the clipboard within $step_timeout s"
 }
+# read_copy [SECONDS]: prints the copied text; fails when the marker stays.
+# With crlf_copies=1 (a Windows program's copies end their lines with CR LF)
+# without the carriage returns.
+crlf_copies=0
 read_copy() {
-  local deadline=$((SECONDS + copy_timeout)) text
+  local deadline=$((SECONDS + ${1:-$copy_timeout})) text
   while [ "$SECONDS" -lt "$deadline" ]; do
     if text=$(timeout "$step_timeout" xclip -selection clipboard -t UTF8_STRING -o 2>/dev/null) &&
        [ "$text" != "$copy_marker" ]; then
-      printf '%s' "$text"
+      if [ "$crlf_copies" = 1 ]; then printf '%s' "$text" | tr -d '\r'; else printf '%s' "$text"; fi
       return 0
     fi
     sleep 0.05
@@ -188,13 +209,14 @@ read_copy() {
   return 1
 }
 
-# copy_list INDEX FILE: the text of list INDEX (0 fractions, 1 ratios,
-# 2 values) as the user copies it, into FILE. Fails when nothing was copied.
+# copy_list INDEX FILE [SECONDS]: the text of list INDEX (0 fractions,
+# 1 ratios, 2 values) as the user copies it, into FILE. Fails when nothing
+# was copied (within SECONDS, copy_timeout by default).
 copy_list() {
   mark_clipboard
   click_at "${list_at[$1]}"
   x xdotool key ctrl+a ctrl+c
-  read_copy >"$2"
+  read_copy "${3:-}" >"$2"
 }
 
 # type_number TEXT: clears the entry field, types TEXT and checks that the
@@ -238,6 +260,52 @@ wait_until_idle() {
     # Asleep (S): not running, nor stopped by a signal or a debugger.
     if [ "$state" = S ] && [ $((ticks - before)) -le 1 ]; then quiet=$((quiet + 1)); else quiet=0; fi
     before=$ticks
+  done
+}
+
+# press_find HOW: presses Find by a click, by Alt+F, or by Space (when the
+# button has the focus).
+press_find() {
+  step="pressing Find ($1)"
+  case $1 in
+    click) click_at "$find_at" ;;
+    alt+f) x xdotool key alt+f ;;
+    space) x xdotool key space ;;
+    *) fail "unknown way to press Find: $1" ;;
+  esac
+}
+
+# screenshot FILE: the window as at the start, the lists scrolled to their
+# tops, the focus in the entry field and the pointer off the buttons, into
+# FILE.
+screenshot() {
+  local i
+  step="screenshot"
+  # Undo the selections of the copies.
+  for i in 0 1 2; do
+    click_at "${list_at[i]}"
+    x xdotool key ctrl+Home
+  done
+  click_at "$entry_at"
+  x xdotool key End
+  sleep 0.3
+  x import -window "$window" "$1"
+  [ -s "$1" ] || fail "no screenshot"
+  echo "screenshot: $1"
+}
+
+# wait_for_values K: the values list fills as a search goes on; polls it
+# until it reads as the expected list of text K, for search_timeout seconds.
+wait_for_values() {
+  local deadline=$((SECONDS + search_timeout))
+  step="waiting for the search"
+  while :; do
+    if copy_list 2 "$work/actual.values" && cmp -s "$work/expected.$1.3" "$work/actual.values"; then return 0; fi
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      diff -u --label expected --label "values list" "$work/expected.$1.3" "$work/actual.values" >&2 || true
+      fail "the values list does not read as expected $search_timeout s after Find"
+    fi
+    sleep 0.2
   done
 }
 

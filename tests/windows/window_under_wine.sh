@@ -22,17 +22,19 @@
 #    (64-bit precision, round to nearest), read by the probe.
 #   window_under_wine.sh PROGRAM.exe HOST_ENGINE_DRIVER WINE_SH PREFIX PROBE.exe OUT_DIR ABOUT_NOTICE ABOUT_ADDRESS
 set -euo pipefail
-# shellcheck source=tests/xvfb.sh
-. "$(dirname "$0")/../xvfb.sh"
+# shellcheck source=tests/e2e/window_driver.sh
+. "$(dirname "$0")/../e2e/window_driver.sh"
 
 program=$1
 driver=$2
 wine_sh=$3
-prefix=$4
+wine_prefix=$4
 probe_exe=$5
 out=$6
 about_notice=$7
 about_address=$8
+prefix=window         # the names of the output files: window-failure.png, ...
+crlf_copies=1
 
 # The numbers in the order they are typed, each with the way Find is pressed.
 # Neighbours must give different lists, or a search that never ran could not
@@ -70,87 +72,18 @@ search_timeout=30   # the values list reads as expected
 exit_timeout=15     # the program ends after Alt+E or the close box
 quiet_wait=1.5      # how long a key that must press nothing is given
 
-step="start"
-current=""
-fail() {
-  echo "FAIL${current:+ [$current]} $step: $*" >&2
-  if [ -n "${app_pid:-}" ] && ! kill -0 "$app_pid" 2>/dev/null; then
-    echo "(the program is no longer running)" >&2
-  fi
-  if [ -n "${xvfb_pid:-}" ] && kill -0 "$xvfb_pid" 2>/dev/null && [ -n "${DISPLAY:-}" ]; then
-    local w name
-    for w in $(timeout 5 xdotool search --onlyvisible --name '' 2>/dev/null); do
-      name=$(timeout 5 xdotool getwindowname "$w" 2>/dev/null) || continue
-      [ -n "$name" ] && echo "visible window $w: $name" >&2
-    done
-    timeout 10 import -window root "$out/window-failure.png" 2>/dev/null &&
-      echo "screen at the failure: $out/window-failure.png" >&2
-  fi
-  if [ -s "$out/window-program.log" ]; then
-    echo "--- program output:" >&2
-    cat "$out/window-program.log" >&2
-  fi
-  exit 1
-}
-
-for tool in Xvfb xdotool xclip import diff timeout; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed (tools/install-deps.sh windows installs it)"
-done
+driver_setup
 [ -f "$program" ] || fail "no program $program"
 [ -x "$driver" ] || fail "no engine driver $driver"
-mkdir -p "$out"
-rm -f "$out"/window-*
-
-work=$(mktemp -d)
-xvfb_pid="" app_pid="" clip_pids=()
-cleanup() {
-  local pid
-  stop_process "$app_pid"
-  for pid in "${clip_pids[@]}"; do stop_process "$pid"; done
-  # Wine's desktop process for this X server goes with the Wine server.
-  "$wine_sh" "$prefix" --stop 2>/dev/null || true
-  stop_process "$xvfb_pid"
-  rm -rf "$work"
+# Wine's desktop process for this X server goes with the Wine server.
+stop_wine() {
+  "$wine_sh" "$wine_prefix" --stop 2>/dev/null || true
 }
-trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM HUP
-
-# Runs one X client call, bounded in time.
-x() {
-  timeout "$step_timeout" "$@" || fail "'$*' failed or hung (status $?)"
-}
-
-# Clicks at a point of the window (window coordinates, frame included).
-click_at() {
-  # shellcheck disable=SC2086
-  x xdotool mousemove --window "$window" $1 click 1
-}
+cleanup_hook=stop_wine
 
 # The expected lists: the engine driver's output for all numbers, one column
 # file per list and case (numbered in the order of the cases).
-step="expected lists from the engine driver"
-for c in "${cases[@]}"; do printf '%s\n' "${c% *}"; done >"$work/numbers"
-"$driver" <"$work/numbers" >"$work/driver.out" || fail "$driver failed"
-awk -v dir="$work" '
-  /^## / { n++; for (i = 1; i <= 3; i++) printf "" > (dir "/expected." n "." i); next }
-  /^!! / { print "the engine failed on case " n ": " $0 > "/dev/stderr"; bad = 1; next }
-  {
-    if (split($0, col, "\t") != 3) { print "not three columns: " $0 > "/dev/stderr"; bad = 1; next }
-    for (i = 1; i <= 3; i++) print col[i] >> (dir "/expected." n "." i)
-  }
-  END { exit bad }
-' "$work/driver.out" || fail "unusable driver output"
-for ((k = 1; k <= ${#cases[@]}; k++)); do
-  for i in 1 2 3; do
-    f=$work/expected.$k.$i
-    [ -s "$f" ] || fail "the driver lists nothing for case $k (${cases[k - 1]})"
-    printf '%s' "$(cat "$f")" >"$f.tmp" && mv "$f.tmp" "$f"
-  done
-  if [ "$k" -gt 1 ] && cmp -s "$work/expected.$k.3" "$work/expected.$((k - 1)).3"; then
-    fail "cases $((k - 1)) and $k give the same values list; reorder them"
-  fi
-done
+expected_case_lists "$driver"
 too_large_message=$(printf '%s\n' "$too_large" | "$driver" | sed -n 's/^!! //p')
 [ -n "$too_large_message" ] || fail "the driver reports no failure for $too_large"
 
@@ -161,7 +94,7 @@ echo "X server on $DISPLAY"
 # start_program: starts it under Wine, sets app_pid and window.
 start_program() {
   step="starting the program"
-  "$wine_sh" "$prefix" "$program" >"$out/window-program.log" 2>&1 &
+  "$wine_sh" "$wine_prefix" "$program" >"$out/window-program.log" 2>&1 &
   app_pid=$!
   find_window "$start_timeout" || fail "no window titled Rationary appeared within $start_timeout s"
   # No window manager runs, so nobody else moves the keyboard focus.
@@ -176,41 +109,7 @@ wait_for_exit() {
   echo "the program ended with status 0 after $1"
 }
 
-# The clipboard after Ctrl+C. A marker of our own is put on the clipboard
-# first, so that a copy that has not happened (yet) cannot pass for one with
-# an older text.
-copy_marker=""
-mark_clipboard() {
-  copy_marker="rationary-wine-marker-$RANDOM$RANDOM"
-  printf '%s' "$copy_marker" | xclip -quiet -selection clipboard -i 2>/dev/null &
-  clip_pids+=($!)
-  local deadline=$((SECONDS + step_timeout))
-  while [ "$SECONDS" -lt "$deadline" ]; do
-    [ "$(timeout "$step_timeout" xclip -selection clipboard -o 2>/dev/null)" = "$copy_marker" ] && return 0
-    sleep 0.05
-  done
-  fail "could not put a marker on the clipboard within $step_timeout s"
-}
-# read_copy [SECONDS]: prints the copied text; fails when the marker stays.
-read_copy() {
-  local deadline=$((SECONDS + ${1:-$copy_timeout})) text
-  while [ "$SECONDS" -lt "$deadline" ]; do
-    if text=$(timeout "$step_timeout" xclip -selection clipboard -t UTF8_STRING -o 2>/dev/null) &&
-       [ "$text" != "$copy_marker" ]; then
-      printf '%s' "$text" | tr -d '\r'
-      return 0
-    fi
-    sleep 0.05
-  done
-  return 1
-}
-# copy_list INDEX FILE [SECONDS]: the text of list INDEX as the user copies it.
-copy_list() {
-  mark_clipboard
-  click_at "${list_at[$1]}"
-  x xdotool key ctrl+a ctrl+c
-  read_copy "${3:-}" >"$2"
-}
+# The entry's text as the user copies it.
 copy_entry() {
   mark_clipboard
   x xdotool key ctrl+a ctrl+c
@@ -227,7 +126,7 @@ message_box() {
 }
 # probe ARGS...: the window probe under Wine (see probe/window_probe.cpp).
 probe() {
-  WINE_TIMEOUT=$step_timeout "$wine_sh" "$prefix" "$probe_exe" "$@"
+  WINE_TIMEOUT=$step_timeout "$wine_sh" "$wine_prefix" "$probe_exe" "$@"
 }
 # check_box WHAT FILE [SCREENSHOT]: waits for a message box, writes what the
 # probe reads of it (caption, text, buttons, owner) into FILE, and closes it
@@ -298,32 +197,9 @@ echo "running program: $cw"
 # --- the table ---
 # search_and_compare K PRESS: presses Find for case K and compares the lists.
 search_and_compare() {
-  local k=$1 press=$2 deadline i
-  step="pressing Find ($press)"
-  case $press in
-    click) click_at "$find_at" ;;
-    alt+f) x xdotool key alt+f ;;
-    space) x xdotool key space ;;
-    *) fail "unknown way to press Find: $press" ;;
-  esac
-  step="waiting for the search"
-  deadline=$((SECONDS + search_timeout))
-  while :; do
-    if copy_list 2 "$work/actual.values" && cmp -s "$work/expected.$k.3" "$work/actual.values"; then break; fi
-    if [ "$SECONDS" -ge "$deadline" ]; then
-      diff -u --label expected --label "values list" "$work/expected.$k.3" "$work/actual.values" >&2 || true
-      fail "the values list does not read as expected $search_timeout s after Find"
-    fi
-    sleep 0.2
-  done
-  for i in 0 1; do
-    step="copying the ${list_names[i]} list"
-    copy_list "$i" "$work/actual.$i" || fail "nothing was copied"
-    if ! cmp -s "$work/expected.$k.$((i + 1))" "$work/actual.$i"; then
-      diff -u --label expected --label "${list_names[i]} list" "$work/expected.$k.$((i + 1))" "$work/actual.$i" >&2 || true
-      fail "the ${list_names[i]} list differs"
-    fi
-  done
+  press_find "$2"
+  wait_for_values "$1"
+  compare_lists "$1"
 }
 
 # type_number TEXT: replaces the entry's text by TEXT.
@@ -348,18 +224,7 @@ for ((k = 1; k <= ${#cases[@]}; k++)); do
   type_number "$number"
   search_and_compare "$k" "$press"
   echo "$current: Find by $press, $(grep -c '' "$work/expected.$k.1") fractions as expected ($((SECONDS - started)) s)"
-  if [ "$number" = "$screenshot_case" ]; then
-    step="screenshot"
-    for i in 0 1 2; do
-      click_at "${list_at[i]}"
-      x xdotool key ctrl+Home
-    done
-    click_at "$entry_at"
-    x xdotool key End
-    sleep 0.3
-    x import -window "$window" "$out/window-$number.png"
-    echo "screenshot: $out/window-$number.png"
-  fi
+  if [ "$number" = "$screenshot_case" ]; then screenshot "$out/window-$number.png"; fi
 done
 current=""
 last=${#cases[@]}
