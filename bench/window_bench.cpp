@@ -9,6 +9,10 @@
 //    (posted from another thread, as the window system would deliver it) and
 //    the time until its handler runs: a click on Cancel, an Alt+C, a typed
 //    digit. Reported as mean and worst latency in milliseconds.
+//  - BM_ProcessMessagesCall: one call of ProcessMessages as a search makes
+//    it, once per denominator; nearly every call falls within the dispatch
+//    interval of the last one and returns at once, so this is the price of
+//    a skipped call.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -170,6 +174,12 @@ void BM_TypingLatency(benchmark::State& state)
     });
 }
 
+void BM_ProcessMessagesCall(benchmark::State& state)
+{
+    for (auto _ : state) vcl::Application->ProcessMessages();
+}
+
+BENCHMARK(BM_ProcessMessagesCall);
 BENCHMARK(BM_EngineWalkPi)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowFindPi)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CancelClickLatency)->Unit(benchmark::kMillisecond)->Iterations(200);
