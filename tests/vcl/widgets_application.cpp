@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QTimer>
 #include <QtTest>
 
@@ -288,6 +289,40 @@ private slots:
         QVERIFY2(passes <= elapsedMs + 2, qPrintable(QString("%1 passes in %2 ms").arg(passes).arg(elapsedMs)));
         QVERIFY(passes >= 2);
         QCOMPARE(dispatched, posted);
+    }
+
+    // Typing posted to an entry field, as the window system delivers it
+    // while a search pumps: a key waits over the calls that are not due and
+    // is dispatched by the next due one, never by anything else, and none
+    // is lost.
+    void postedKeysWaitForADueCallAndAreNeverLost()
+    {
+        Application->CreateForm<TWidgetTestForm>(form_);
+        form_->Show();
+        QWidget* edit = form_->Edit1->Widget();
+        form_->Edit1->SetText("");
+        form_->changes.clear();
+
+        constexpr int kKeys = 20;
+        int posted = 0;
+        int heldOver = 0;  // calls that returned with the key still pending
+        QElapsedTimer clock;
+        clock.start();
+        while (form_->Edit1->Text().size() < std::size_t{kKeys} && clock.elapsed() < 5000) {
+            const std::size_t typed = form_->Edit1->Text().size();
+            if (posted == static_cast<int>(typed)) {
+                QCoreApplication::postEvent(edit, new QKeyEvent(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, "7"));
+                QCoreApplication::postEvent(edit, new QKeyEvent(QEvent::KeyRelease, Qt::Key_7, Qt::NoModifier, "7"));
+                ++posted;
+            }
+            Application->ProcessMessages();
+            if (form_->Edit1->Text().size() == typed) ++heldOver;
+        }
+        QCOMPARE(form_->Edit1->Text(), std::string(kKeys, '7'));
+        QCOMPARE(posted, kKeys);
+        QCOMPARE(form_->changes.size(), std::size_t{kKeys});
+        QVERIFY(heldOver > 0);
+        form_->Close();
     }
 };
 

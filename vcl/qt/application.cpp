@@ -14,6 +14,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <utility>
 
 #include "vcl/common/form_loader.h"
@@ -108,6 +109,15 @@ void ApplyApplicationIdentity()
         }
     }
     if (!icon.isNull()) QApplication::setWindowIcon(icon);
+}
+
+// The coarse monotonic clock in nanoseconds: a read of the vDSO's clock
+// page, a few nanoseconds, where the precise clock costs several times that.
+std::int64_t CoarseNanoseconds() noexcept
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
 void WriteToStandardError(const std::string& caption, const std::string& text) noexcept
@@ -222,12 +232,13 @@ void TApplication::Terminate() noexcept
     if (runLoop_ != nullptr) runLoop_->quit();
 }
 
-void TApplication::DispatchPending()
+void TApplication::ProcessMessages()
 {
     if (pumpHook_) {
         pumpHook_();
         return;
     }
+    if (!throttle_.Due(CoarseNanoseconds())) return;
     if (QCoreApplication::instance() != nullptr) QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
@@ -295,13 +306,7 @@ void TApplication::ShowException(const std::exception& e) noexcept
 void TApplication::CallHandler(const TNotifyEvent& handler, TObject* sender) noexcept
 {
     if (!handler) return;
-    try {
-        handler(sender);
-    } catch (const std::exception& e) {
-        ShowException(e);
-    } catch (...) {
-        ShowException(Exception("An unknown exception left an event handler"));
-    }
+    CallShowingExceptions([&] { handler(sender); }, [this](const std::exception& e) { ShowException(e); });
 }
 
 }  // namespace vcl

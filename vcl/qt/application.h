@@ -24,14 +24,11 @@
 //    Run returns at once when Terminate came before it or there is no main
 //    form.
 //  - ProcessMessages dispatches the pending events and returns; it never
-//    waits. A pass of the toolkit's event processing costs microseconds even
-//    when nothing is pending, and a search calls ProcessMessages for every
-//    denominator, so it dispatches at most once per tick of the coarse
-//    monotonic clock (1 to 4 ms on Linux, never less than 1 ms): a call in
-//    the same tick as the last dispatch returns at once, and whatever is
-//    pending then waits for the next tick or the event loop. Nothing is lost
-//    and nothing waits longer than a tick while calls keep coming. A pump hook,
-//    when set, replaces it entirely.
+//    waits. It dispatches at most once per millisecond; events are never
+//    dropped, only held until the next due call (or the event loop). The
+//    clock is the coarse monotonic one, whose tick is 1 to 4 ms on Linux, so
+//    a due call comes at most once per tick. A pump hook, when set, runs in
+//    place of the whole call, the pace included.
 //  - Every event handler is called through CallHandler: an exception that
 //    leaves it (vcl::Exception, any std::exception, anything else) is shown by
 //    ShowException and goes no further, so none ever crosses a Qt frame.
@@ -41,8 +38,6 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
-#include <ctime>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -51,6 +46,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "vcl/core/application_core.h"
 #include "vcl/core/classes.h"
 
 class QApplication;
@@ -60,22 +56,6 @@ namespace vcl {
 
 class TForm;
 class FormClass;
-
-enum class TMessageKind {
-    Information,  // ShowMessage
-    Error,        // ShowException
-};
-
-struct TMessageBoxRequest {
-    std::string Caption;
-    std::string Text;
-    TMessageKind Kind = TMessageKind::Information;
-};
-
-// Answers a message box in place of the modal box (tests, scripted runs).
-using TMessageBoxHook = std::function<void(const TMessageBoxRequest&)>;
-// Runs in place of the toolkit's processing of pending events.
-using TPumpHook = std::function<void()>;
 
 class TApplication final : public TComponent {
 public:
@@ -91,11 +71,7 @@ public:
     void CreateForm(Form*& reference);
 
     void Run();
-    void ProcessMessages()
-    {
-        if (!pumpHook_ && !DispatchDue()) return;
-        DispatchPending();
-    }
+    void ProcessMessages();
     void Terminate() noexcept;
     bool Terminated() const noexcept { return terminated_; }
     TForm* MainForm() const noexcept { return mainForm_; }
@@ -107,8 +83,7 @@ public:
     // The event loop's default handler around one event handler.
     void CallHandler(const TNotifyEvent& handler, TObject* sender) noexcept;
 
-    // Each setter returns the previous hook; an empty hook restores the
-    // toolkit's own behaviour.
+    // Each setter returns the previous hook; an empty hook restores the toolkit's own behaviour.
     TMessageBoxHook SetMessageBoxHook(TMessageBoxHook hook);
     TPumpHook SetPumpHook(TPumpHook hook);
 
@@ -122,20 +97,6 @@ private:
         std::unique_ptr<TForm> form;
         std::function<void()> forget;  // resets the caller's reference
     };
-
-    // Whether a tick of the coarse clock (a read of the vDSO's clock page,
-    // a few nanoseconds) has passed since the last dispatch.
-    bool DispatchDue() noexcept
-    {
-        timespec now{};
-        clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
-        const std::int64_t nanoseconds = static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-        if (nanoseconds - lastDispatch_ < kDispatchInterval) return false;
-        lastDispatch_ = nanoseconds;
-        return true;
-    }
-    void DispatchPending();
-    static constexpr std::int64_t kDispatchInterval = 1'000'000;  // ns
 
     void RequireInitialized() const;
     static void LoadFormResource(TForm& form, const FormClass& formClass);
@@ -157,7 +118,7 @@ private:
 
     TMessageBoxHook messageBoxHook_;
     TPumpHook pumpHook_;
-    std::int64_t lastDispatch_ = -kDispatchInterval;  // coarse clock, ns
+    DispatchThrottle throttle_{1'000'000'000};  // on the coarse clock, in ns
 };
 
 // The decimal separator of the user's regional settings (the numeric

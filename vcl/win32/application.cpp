@@ -90,6 +90,21 @@ std::span<const unsigned char> FindExecutableResource(const std::string& name)
     return {static_cast<const unsigned char*>(bytes), size};
 }
 
+// The performance counter's ticks per second.
+std::int64_t CounterFrequency() noexcept
+{
+    LARGE_INTEGER frequency{};
+    QueryPerformanceFrequency(&frequency);
+    return frequency.QuadPart > 0 ? frequency.QuadPart : 1;
+}
+
+std::int64_t CounterNow() noexcept
+{
+    LARGE_INTEGER now{};
+    QueryPerformanceCounter(&now);
+    return now.QuadPart;
+}
+
 // Whether the key message is Enter or Escape, which press no button here.
 bool IsEnterOrEscape(const MSG& message)
 {
@@ -115,13 +130,9 @@ TApplication& ApplicationObject()
     return application;
 }
 
-TApplication::TApplication() : TComponent(nullptr)
+TApplication::TApplication() : TComponent(nullptr), throttle_(CounterFrequency())
 {
     SetName("Application");
-    LARGE_INTEGER frequency{};
-    QueryPerformanceFrequency(&frequency);
-    counterFrequency_ = frequency.QuadPart > 0 ? frequency.QuadPart : 1;
-    dispatchInterval_ = counterFrequency_ / 1000 > 0 ? counterFrequency_ / 1000 : 1;
 }
 
 TApplication::~TApplication()
@@ -197,21 +208,13 @@ void TApplication::Terminate() noexcept
     PostThreadMessageW(GetCurrentThreadId(), WM_NULL, 0, 0);
 }
 
-bool TApplication::DispatchDue() noexcept
-{
-    LARGE_INTEGER now{};
-    QueryPerformanceCounter(&now);
-    if (lastDispatch_ != 0 && now.QuadPart - lastDispatch_ < dispatchInterval_) return false;
-    lastDispatch_ = now.QuadPart;
-    return true;
-}
-
-void TApplication::DispatchPending()
+void TApplication::ProcessMessages()
 {
     if (pumpHook_) {
         pumpHook_();
         return;
     }
+    if (!throttle_.Due(CounterNow())) return;
     MSG message{};
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         if (message.message == WM_QUIT) {
@@ -311,13 +314,7 @@ void TApplication::ShowException(const std::exception& e) noexcept
 void TApplication::CallHandler(const TNotifyEvent& handler, TObject* sender) noexcept
 {
     if (!handler) return;
-    try {
-        handler(sender);
-    } catch (const std::exception& e) {
-        ShowException(e);
-    } catch (...) {
-        ShowException(Exception("An unknown exception left an event handler"));
-    }
+    CallShowingExceptions([&] { handler(sender); }, [this](const std::exception& e) { ShowException(e); });
 }
 
 }  // namespace vcl

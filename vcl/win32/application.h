@@ -21,13 +21,10 @@
 //    then destroys the forms. Run returns at once when Terminate came before
 //    it or there is no main form.
 //  - ProcessMessages removes and dispatches every pending message
-//    (PeekMessage) and returns; it never waits. A search calls it for every
-//    denominator, so it dispatches at most once per millisecond of the
-//    performance counter: a call within a millisecond of the last dispatch
-//    returns at once, and whatever is pending then waits for the next due
-//    call or the message loop. Nothing is lost and nothing waits longer than
-//    a millisecond while calls keep coming. A pump hook, when set, replaces
-//    it entirely.
+//    (PeekMessage) and returns; it never waits. It dispatches at most once
+//    per millisecond; events are never dropped, only held until the next due
+//    call (or the message loop). The clock is the performance counter. A
+//    pump hook, when set, runs in place of the whole call, the pace included.
 //  - Messages go through the dialog manager (Tab and Shift+Tab move the
 //    focus in tab order), except Enter and Escape, which press no button,
 //    and Alt+letter, which presses the button whose caption marks that
@@ -42,7 +39,6 @@
 //    one OK button.
 #pragma once
 
-#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -51,6 +47,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "vcl/core/application_core.h"
 #include "vcl/core/classes.h"
 
 struct tagMSG;
@@ -59,22 +56,6 @@ namespace vcl {
 
 class TForm;
 class FormClass;
-
-enum class TMessageKind {
-    Information,  // ShowMessage
-    Error,        // ShowException
-};
-
-struct TMessageBoxRequest {
-    std::string Caption;
-    std::string Text;
-    TMessageKind Kind = TMessageKind::Information;
-};
-
-// Answers a message box in place of the modal box (tests, scripted runs).
-using TMessageBoxHook = std::function<void(const TMessageBoxRequest&)>;
-// Runs in place of the processing of pending messages.
-using TPumpHook = std::function<void()>;
 
 class TApplication final : public TComponent {
 public:
@@ -90,11 +71,7 @@ public:
     void CreateForm(Form*& reference);
 
     void Run();
-    void ProcessMessages()
-    {
-        if (!pumpHook_ && !DispatchDue()) return;
-        DispatchPending();
-    }
+    void ProcessMessages();
     void Terminate() noexcept;
     bool Terminated() const noexcept { return terminated_; }
     TForm* MainForm() const noexcept { return mainForm_; }
@@ -106,8 +83,7 @@ public:
     // The message loop's default handler around one event handler.
     void CallHandler(const TNotifyEvent& handler, TObject* sender) noexcept;
 
-    // Each setter returns the previous hook; an empty hook restores the
-    // platform's own behaviour.
+    // Each setter returns the previous hook; an empty hook restores the platform's own behaviour.
     TMessageBoxHook SetMessageBoxHook(TMessageBoxHook hook);
     TPumpHook SetPumpHook(TPumpHook hook);
 
@@ -122,10 +98,6 @@ private:
         std::function<void()> forget;  // resets the caller's reference
     };
 
-    // Whether a millisecond of the performance counter has passed since the
-    // last dispatch.
-    bool DispatchDue() noexcept;
-    void DispatchPending();
     // One message: keyboard rules, dialog manager, window procedure.
     void Dispatch(tagMSG& message);
 
@@ -141,9 +113,7 @@ private:
 
     TMessageBoxHook messageBoxHook_;
     TPumpHook pumpHook_;
-    std::int64_t counterFrequency_ = 1;  // performance counter ticks per second
-    std::int64_t dispatchInterval_ = 0;  // ticks, a millisecond
-    std::int64_t lastDispatch_ = 0;      // ticks; 0: never
+    DispatchThrottle throttle_;  // on the performance counter
 };
 
 // The decimal separator of the user's regional settings, or '.' when it is
