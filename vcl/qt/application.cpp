@@ -215,10 +215,12 @@ void TApplication::Run()
 {
     RequireInitialized();
     if (mainForm_ != nullptr && !terminated_) {
+        // Showing runs no event handler, so Terminate cannot come before the
+        // loop exists; every later one quits it.
         mainForm_->Show();
         QEventLoop loop;
         runLoop_ = &loop;
-        if (!terminated_) loop.exec();
+        loop.exec();
         runLoop_ = nullptr;
     }
     ShutDown();

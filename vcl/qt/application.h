@@ -83,6 +83,8 @@ public:
     // The event loop's default handler around one event handler.
     void CallHandler(const TNotifyEvent& handler, TObject* sender) noexcept;
 
+    // For tests and scripted runs.
+    //
     // Each setter returns the previous hook; an empty hook restores the toolkit's own behaviour.
     TMessageBoxHook SetMessageBoxHook(TMessageBoxHook hook);
     TPumpHook SetPumpHook(TPumpHook hook);

@@ -189,13 +189,14 @@ void TApplication::Run()
 {
     RequireInitialized();
     if (mainForm_ != nullptr && !terminated_) {
+        // Showing runs no event handler, so the loop starts unterminated.
         mainForm_->Show();
         MSG message{};
-        while (!terminated_) {
+        do {
             const BOOL got = GetMessageW(&message, nullptr, 0, 0);
             if (got == 0 || got == -1) break;  // WM_QUIT, or no queue
             Dispatch(message);
-        }
+        } while (!terminated_);
     }
     ReleaseForms();
     terminated_ = false;
