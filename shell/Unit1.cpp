@@ -3,6 +3,7 @@
 #include <string>
 
 #include "About.h"
+#include "rationary_shell_resources.h"
 #include "engine/search.h"
 #include "engine/target.h"
 
@@ -29,6 +30,8 @@ TForm1::TForm1(TComponent* Owner) : TForm(Owner) {}
 
 FormClass TForm1::Class()
 {
+    // The form's description (Unit1.dfm), which CreateForm finds as TFORM1.
+    rationary_shell_resources::Register();
     return FormClass("TForm1")
         .Field("Edit1", &TForm1::Edit1)
         .Field("Label1", &TForm1::Label1)

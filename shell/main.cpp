@@ -7,6 +7,7 @@
 #include "Unit1.h"
 #include "display_check.h"
 #include "engine/render.h"
+#include "rationary_resources.h"
 
 using namespace vcl;
 
@@ -56,6 +57,9 @@ int main(int argc, char* argv[])
         // is missing and how to start the program instead.
         const std::string missing = display_check::MissingDisplay(argc > 0 ? argv[0] : "rationary");
         if (!missing.empty()) throw Exception(missing);
+        // The desktop entry's name and the window icon, which Initialize
+        // applies.
+        rationary_resources::Register();
         Application->Initialize();
         // Results are shown with the decimal separator of the user's
         // regional settings; the entry accepts both separators regardless.

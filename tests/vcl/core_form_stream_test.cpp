@@ -10,6 +10,8 @@
 
 #include "core_test_support.h"
 #include "vcl/core/form_stream.h"
+#include "vcl/core/resources.h"
+#include "vcl_core_test_resources_resources.h"
 
 namespace {
 
@@ -18,6 +20,7 @@ using vcl::FormValue;
 using namespace vcl_test;
 
 std::vector<unsigned char> EmbeddedMainForm() {
+    vcl_core_test_resources_resources::Register();
     const auto bytes = vcl::FindResource("TFORM1");
     return {bytes.begin(), bytes.end()};
 }

@@ -94,6 +94,51 @@ TEST_F(CoreForm2Bin, UnwritableTreeAndMissingInputAreReported) {
     EXPECT_NE(usage.output.find("usage: form2bin"), std::string::npos);
 }
 
+TEST_F(CoreForm2Bin, WritesTheSourceOfANamedResource) {
+    const std::string text = "object F: TF\n  Caption = 'x'\nend\n";
+    const auto input = Write("named.dfm", text);
+    const auto output = dir_ / "NAMED.cpp";
+    const RunResult run = RunCommand(std::string(VCL_TEST_FORM2BIN) + " " + Quoted(input) + " " + Quoted(output) +
+                                     " some_resources::NAMED 2>&1");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string source = ReadTextFile(output.string());
+    const std::vector<unsigned char> stream = vcl::WriteFormStream(vcl::ParseFormText(text));
+    EXPECT_NE(source.find("#include \"some_resources.h\"\n"), std::string::npos) << source;
+    EXPECT_NE(source.find("kBytes[" + std::to_string(stream.size()) + "] = {\n    0x54, 0x50, 0x46, 0x30,"),
+              std::string::npos)
+        << source;
+    EXPECT_NE(source.find("\nconst vcl::Resource some_resources::NAMED{\"NAMED\", kBytes};\n"), std::string::npos)
+        << source;
+
+    // --raw embeds the file as it is: "ab" is two bytes.
+    const auto rawInput = Write("id.txt", "ab");
+    const RunResult raw = RunCommand(std::string(VCL_TEST_FORM2BIN) + " --raw " + Quoted(rawInput) + " " +
+                                     Quoted(dir_ / "ID.cpp") + " some_resources::ID 2>&1");
+    ASSERT_EQ(raw.status, 0) << raw.output;
+    EXPECT_NE(ReadTextFile((dir_ / "ID.cpp").string()).find("kBytes[2] = {\n    0x61, 0x62,\n};"), std::string::npos);
+}
+
+TEST_F(CoreForm2Bin, MisusedSourceModesAreRefused) {
+    const auto form = Write("f.dfm", "object F: TF\nend\n");
+    const auto empty = Write("empty.txt", "");
+    struct Case {
+        std::string arguments;
+        int status;
+        std::string output;
+    } const cases[] = {
+        {Quoted(form) + " " + Quoted(dir_ / "f.cpp") + " NAMED", 2, "usage: form2bin"},
+        {Quoted(form) + " " + Quoted(dir_ / "f.cpp") + " ns::1NAME", 2, "usage: form2bin"},
+        {"--raw " + Quoted(form) + " " + Quoted(dir_ / "f.bin"), 2, "usage: form2bin"},
+        {"--raw " + Quoted(empty) + " " + Quoted(dir_ / "e.cpp") + " ns::E", 1, "empty.txt: error: nothing to embed"},
+    };
+    for (const Case& c : cases) {
+        const RunResult run = RunCommand(std::string(VCL_TEST_FORM2BIN) + " " + c.arguments + " 2>&1");
+        EXPECT_EQ(run.status, c.status) << c.arguments;
+        EXPECT_NE(run.output.find(c.output), std::string::npos) << c.arguments << ": " << run.output;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "e.cpp"));
+}
+
 TEST(CoreVersionNote, ReadelfReadsTheVersionStrings) {
     const std::string probe = VCL_TEST_VERSION_PROBE;
     const RunResult strings = RunCommand("readelf -p .note.rationary.version '" + probe + "' 2>&1");

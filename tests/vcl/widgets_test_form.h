@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "vcl/qt/vcl.h"
+#include "vcl_widgets_test_form_resources.h"
 
 class TWidgetTestForm : public vcl::TForm {
 public:
@@ -39,7 +40,11 @@ class TBrokenTestForm : public vcl::TForm {
 public:
     vcl::TEdit* Edit1 = nullptr;
     explicit TBrokenTestForm(vcl::TComponent* Owner) : TForm(Owner) {}
-    static vcl::FormClass Class() { return vcl::FormClass("TBrokenTestForm").Field("Edit1", &TBrokenTestForm::Edit1); }
+    static vcl::FormClass Class()
+    {
+        vcl_widgets_test_form_resources::Register();
+        return vcl::FormClass("TBrokenTestForm").Field("Edit1", &TBrokenTestForm::Edit1);
+    }
 };
 
 // The description embedded as TWIDGETTESTFORM, as a tree.

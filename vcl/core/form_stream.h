@@ -118,11 +118,4 @@ FormObject ReadFormStream(std::span<const unsigned char> bytes);
 std::vector<unsigned char> WriteFormStream(const FormObject& root);
 FormObject ParseFormText(std::string_view text);
 
-// The binary resources embedded in the executable at build time, by name
-// ("TFORM1"); names compare ASCII case-insensitively. Raises vcl::Exception
-// ("Resource TFOO not found") when there is no resource of that name, and
-// when two embedded resources share the name. The bytes live for the whole
-// run of the program. See vcl/core/resources.h for how resources get in.
-std::span<const unsigned char> FindResource(std::string_view name);
-
 }  // namespace vcl

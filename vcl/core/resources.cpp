@@ -1,12 +1,11 @@
-// The table of embedded resources. It is filled during static initialisation
-// by the sources that vcl_add_form_resource generates, and only read
-// afterwards; the program has a single thread, so it needs no lock.
+// The table of embedded resources. The generated Register() functions fill
+// it; the program has a single thread, so it needs no lock.
 #include "vcl/core/resources.h"
 
 #include <map>
 #include <string>
 
-#include "vcl/core/form_stream.h"
+#include "vcl/core/exception.h"
 #include "vcl/core/identifiers.h"
 
 namespace vcl {
@@ -20,8 +19,7 @@ struct Entry {
 
 using Table = std::map<std::string_view, Entry, TextLess>;
 
-// Constructed on first use, so that registrations from other translation
-// units' static initialisers find it ready whatever the initialisation order.
+// Constructed on first use.
 Table& ResourceTable() noexcept {
     static Table table;
     return table;
@@ -32,7 +30,7 @@ Table& ResourceTable() noexcept {
 bool RegisterResource(std::string_view name, std::span<const unsigned char> bytes) noexcept {
     try {
         auto [it, inserted] = ResourceTable().try_emplace(name, Entry{name, bytes});
-        if (!inserted) it->second.ambiguous = true;
+        if (!inserted && it->second.bytes.data() != bytes.data()) it->second.ambiguous = true;
         return true;
     } catch (...) {  // out of memory during start-up: the resource is simply missing
         return false;
