@@ -27,13 +27,18 @@ constexpr int kDenominators = 99999;
 
 class CountingSink : public rationary::LineSink {
 public:
-    void Add(const std::string& line) override { last = line; ++count; }
+    void Add(const std::string& line) override
+    {
+        last = line;
+        ++count;
+    }
     void Clear() override { count = 0; }
     std::string last;
     int count = 0;
 };
 
-void BM_FullWalkPi(benchmark::State& state) {
+void BM_FullWalkPi(benchmark::State& state)
+{
     rationary::ParseTargetText("3.14159");
     CountingSink fractions, ratios, values;
     const rationary::PumpEvents pump = [] {};
@@ -43,13 +48,14 @@ void BM_FullWalkPi(benchmark::State& state) {
     }
     if (fractions.count != 5) state.SkipWithError("the walk did not list five fractions");
     state.SetItemsProcessed(state.iterations() * kDenominators);
-    state.counters["ns_per_denominator"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * kDenominators * 1e-9,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_denominator"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kDenominators * 1e-9,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FullWalkPi)->Unit(benchmark::kMillisecond);
 
-void BM_Parse999(benchmark::State& state) {
+void BM_Parse999(benchmark::State& state)
+{
     std::string text = "3." + std::string(997, '1');
     for (auto _ : state) {
         rationary::ParseTargetText(text);
@@ -60,7 +66,8 @@ void BM_Parse999(benchmark::State& state) {
 BENCHMARK(BM_Parse999);
 
 // The hits alone: p, q, c and r of the five fractions.
-void BM_FastPiHits(benchmark::State& state) {
+void BM_FastPiHits(benchmark::State& state)
+{
     rationary::ParseTargetText("3.14159");
     std::array<rationary::Hit, 8> hits{};
     std::size_t count = 0;
@@ -75,7 +82,8 @@ void BM_FastPiHits(benchmark::State& state) {
 BENCHMARK(BM_FastPiHits);
 
 // The hits with their three texts, as the lists show them.
-void BM_FastPiLines(benchmark::State& state) {
+void BM_FastPiLines(benchmark::State& state)
+{
     rationary::ParseTargetText("3.14159");
     CountingSink fractions, ratios, values;
     for (auto _ : state) {
@@ -88,7 +96,8 @@ void BM_FastPiLines(benchmark::State& state) {
 BENCHMARK(BM_FastPiLines);
 
 // 10,000 seeded targets as typed: 0 to 999 with 1 to 15 decimals.
-const std::vector<std::string>& Targets() {
+const std::vector<std::string>& Targets()
+{
     static const std::vector<std::string> targets = [] {
         std::mt19937_64 random(20261216);
         std::vector<std::string> texts;
@@ -103,7 +112,8 @@ const std::vector<std::string>& Targets() {
     return targets;
 }
 
-long FastHits10k() {
+long FastHits10k()
+{
     long hits = 0;
     const rationary::HitHandler count = [&hits](const rationary::Hit&) { ++hits; };
     for (const auto& text : Targets()) {
@@ -113,7 +123,8 @@ long FastHits10k() {
     return hits;
 }
 
-long WalkHits10k() {
+long WalkHits10k()
+{
     long hits = 0;
     CountingSink fractions, ratios, values;
     const rationary::PumpEvents pump = [] {};
@@ -125,7 +136,8 @@ long WalkHits10k() {
     return hits;
 }
 
-void BM_Fast10k(benchmark::State& state) {
+void BM_Fast10k(benchmark::State& state)
+{
     long hits = 0;
     for (auto _ : state) hits = FastHits10k();
     state.SetItemsProcessed(state.iterations() * static_cast<long>(Targets().size()));
@@ -137,7 +149,8 @@ BENCHMARK(BM_Fast10k)->Unit(benchmark::kMillisecond);
 // contfracpnqn, then the bound test on each convergent with q < 100000. Timed
 // inside gp, so that its start-up is not counted. Returns the seconds, or a
 // negative number when gp is missing or fails.
-double PariGp10k(long& hits) {
+double PariGp10k(long& hits)
+{
     if (std::system("command -v gp >/dev/null 2>&1") != 0) return -1;
     const std::string dir = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/rationary-bench-" +
                             std::to_string(getpid());
@@ -151,7 +164,9 @@ double PariGp10k(long& hits) {
         }
         std::ofstream script(dir + "/run.gp");
         script << "H = 4472135954999579/10^16;\n"
-                  "L = readvec(\"" << dir << "/targets.gp\");\n"
+                  "L = readvec(\""
+               << dir
+               << "/targets.gp\");\n"
                   "t0 = getabstime(); n = 0;\n"
                   "for(i = 1, #L, x = L[i]; v = contfrac(x); M = contfracpnqn(v, #v - 1);"
                   " for(j = 1, #v, q = M[2, j]; if(q >= 100000, break); p = M[1, j];"
@@ -160,26 +175,30 @@ double PariGp10k(long& hits) {
                   "quit;\n";
     }
     const std::string out = dir + "/out.txt";
-    const int status = std::system(("gp -q -f --default parisize=64000000 '" + dir + "/run.gp' > '" + out + "' 2>&1").c_str());
+    const int status =
+        std::system(("gp -q -f --default parisize=64000000 '" + dir + "/run.gp' > '" + out + "' 2>&1").c_str());
     long milliseconds = -1;
     hits = -1;
     if (FILE* file = std::fopen(out.c_str(), "r")) {
         if (std::fscanf(file, "%ld %ld", &milliseconds, &hits) != 2) milliseconds = -1;
         std::fclose(file);
     }
-    if (std::system(("rm -rf '" + dir + "'").c_str()) != 0) {}
+    if (std::system(("rm -rf '" + dir + "'").c_str()) != 0) {
+    }
     return status == 0 && milliseconds >= 0 ? static_cast<double>(milliseconds) / 1000 : -1;
 }
 
 template <class F>
-double Seconds(F&& run) {
+double Seconds(F&& run)
+{
     const auto start = std::chrono::steady_clock::now();
     run();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // One run of all three on the same 10,000 targets, with the ratios.
-void BM_SideBySide10k(benchmark::State& state) {
+void BM_SideBySide10k(benchmark::State& state)
+{
     for (auto _ : state) {
         long walkHits = 0, fastHits = 0, gpHits = -1;
         const double walk = Seconds([&] { walkHits = WalkHits10k(); });

@@ -96,8 +96,7 @@ double MeasureOnce(std::mt19937& random, std::atomic<bool>& handled, Clock::time
     });
     while (!handled) Form1->Button1->Click();
     input.join();
-    return std::chrono::duration<double, std::milli>(handledAt.time_since_epoch() -
-                                                     Clock::duration(postedAt.load()))
+    return std::chrono::duration<double, std::milli>(handledAt.time_since_epoch() - Clock::duration(postedAt.load()))
         .count();
 }
 
@@ -146,11 +145,12 @@ void BM_CancelClickLatency(benchmark::State& state)
     QWidget* cancel = Form1->Button2->Widget();
     const QPointF centre(cancel->width() / 2.0, cancel->height() / 2.0);
     RunLatency(state, Form1->Button2->OnClick, "3.14159", [cancel, centre] {
-        QCoreApplication::postEvent(cancel, new QMouseEvent(QEvent::MouseButtonPress, centre, cancel->mapToGlobal(centre),
-                                                            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
-        QCoreApplication::postEvent(cancel, new QMouseEvent(QEvent::MouseButtonRelease, centre,
-                                                            cancel->mapToGlobal(centre), Qt::LeftButton, Qt::NoButton,
-                                                            Qt::NoModifier));
+        QCoreApplication::postEvent(
+            cancel, new QMouseEvent(QEvent::MouseButtonPress, centre, cancel->mapToGlobal(centre), Qt::LeftButton,
+                                    Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(
+            cancel, new QMouseEvent(QEvent::MouseButtonRelease, centre, cancel->mapToGlobal(centre), Qt::LeftButton,
+                                    Qt::NoButton, Qt::NoModifier));
     });
 }
 

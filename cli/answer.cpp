@@ -12,7 +12,8 @@
 
 namespace rationary::cli {
 
-Answer Solve(const std::string& input, const std::string& text) {
+Answer Solve(const std::string& input, const std::string& text)
+{
     Answer answer;
     answer.input = input;
     ParseTargetText(text);
@@ -25,7 +26,8 @@ Answer Solve(const std::string& input, const std::string& text) {
     return answer;
 }
 
-std::vector<std::int64_t> ContinuedFraction(std::int64_t p, std::int64_t q) {
+std::vector<std::int64_t> ContinuedFraction(std::int64_t p, std::int64_t q)
+{
     std::vector<std::int64_t> terms;
     while (q != 0) {
         terms.push_back(p / q);
@@ -36,7 +38,8 @@ std::vector<std::int64_t> ContinuedFraction(std::int64_t p, std::int64_t q) {
     return terms;
 }
 
-std::string ContinuedFractionText(std::int64_t p, std::int64_t q) {
+std::string ContinuedFractionText(std::int64_t p, std::int64_t q)
+{
     const auto terms = ContinuedFraction(p, q);
     std::string out = "[";
     for (std::size_t i = 0; i < terms.size(); ++i) {
@@ -49,7 +52,8 @@ std::string ContinuedFractionText(std::int64_t p, std::int64_t q) {
 
 namespace {
 
-std::string CfJson(std::int64_t p, std::int64_t q) {
+std::string CfJson(std::int64_t p, std::int64_t q)
+{
     const auto terms = ContinuedFraction(p, q);
     std::string out = "[";
     for (std::size_t i = 0; i < terms.size(); ++i) {
@@ -59,7 +63,8 @@ std::string CfJson(std::int64_t p, std::int64_t q) {
     return out + "]";
 }
 
-void AppendField(std::string& out, std::string_view field, Format format, bool first) {
+void AppendField(std::string& out, std::string_view field, Format format, bool first)
+{
     if (format == Format::Tsv) {
         if (!first) out += '\t';
         AppendTsvField(out, field);
@@ -70,7 +75,8 @@ void AppendField(std::string& out, std::string_view field, Format format, bool f
 }
 
 // One row of tsv or csv: the input, p, q, the three texts [, the continued fraction].
-void AppendDelimitedRow(std::string& out, const Answer& answer, const Row& row, const Options& options) {
+void AppendDelimitedRow(std::string& out, const Answer& answer, const Row& row, const Options& options)
+{
     AppendField(out, answer.input, options.format, true);
     AppendField(out, IntToStr(row.hit.p), options.format, false);
     AppendField(out, IntToStr(row.hit.q), options.format, false);
@@ -79,7 +85,8 @@ void AppendDelimitedRow(std::string& out, const Answer& answer, const Row& row, 
     out += '\n';
 }
 
-std::string RenderText(const Answer& answer, const Options& options, bool first) {
+std::string RenderText(const Answer& answer, const Options& options, bool first)
+{
     std::string out = first ? "" : "\n";
     out += answer.input;
     out += '\n';
@@ -104,15 +111,16 @@ std::string RenderText(const Answer& answer, const Options& options, bool first)
     return out;
 }
 
-std::string RenderJson(const Answer& answer, const Options& options) {
+std::string RenderJson(const Answer& answer, const Options& options)
+{
     // The target as the value line renders a fraction's value: narrowed to
     // double. A target beyond the double range (999 nines) narrows to
     // infinity, said explicitly: the conversion itself would be undefined.
     const bool beyondDouble = std::fabs(answer.target) > std::numeric_limits<double>::max();
-    const std::string target = FloatToStr(beyondDouble ? std::numeric_limits<double>::infinity()
-                                                       : static_cast<double>(answer.target));
-    std::string out = "{\"input\":" + JsonString(answer.input) + ",\"target\":" + JsonString(target) +
-                      ",\"fractions\":[";
+    const std::string target =
+        FloatToStr(beyondDouble ? std::numeric_limits<double>::infinity() : static_cast<double>(answer.target));
+    std::string out =
+        "{\"input\":" + JsonString(answer.input) + ",\"target\":" + JsonString(target) + ",\"fractions\":[";
     for (std::size_t i = 0; i < answer.rows.size(); ++i) {
         const Row& row = answer.rows[i];
         const std::int32_t agreeing = CountAgreeingDecimals(answer.target, row.hit.c);
@@ -131,7 +139,8 @@ std::string RenderJson(const Answer& answer, const Options& options) {
 
 }  // namespace
 
-std::string HeaderRow(const Options& options) {
+std::string HeaderRow(const Options& options)
+{
     if (!options.header || (options.format != Format::Tsv && options.format != Format::Csv)) return "";
     std::string out;
     for (const char* name : {"input", "p", "q", "fraction", "ratio", "value"}) {
@@ -141,7 +150,8 @@ std::string HeaderRow(const Options& options) {
     return out + '\n';
 }
 
-std::string Render(const Answer& answer, const Options& options, bool first) {
+std::string Render(const Answer& answer, const Options& options, bool first)
+{
     switch (options.format) {
         case Format::Text: return RenderText(answer, options, first);
         case Format::Json: return RenderJson(answer, options);

@@ -25,7 +25,8 @@ constexpr std::size_t kBulkFlush = 64 * 1024;
 constexpr const char* kProgram = "rationary-cli";
 
 // Writes all of text to fd, or returns the errno of the failing write.
-int WriteAll(int fd, std::string_view text) {
+int WriteAll(int fd, std::string_view text)
+{
     while (!text.empty()) {
         const ssize_t written = ::write(fd, text.data(), text.size());
         if (written < 0) {
@@ -37,16 +38,21 @@ int WriteAll(int fd, std::string_view text) {
     return 0;
 }
 
-void Message(const std::string& text) { static_cast<void>(WriteAll(STDERR_FILENO, std::string(kProgram) + ": " + text + "\n")); }
+void Message(const std::string& text)
+{
+    static_cast<void>(WriteAll(STDERR_FILENO, std::string(kProgram) + ": " + text + "\n"));
+}
 
 // Standard output, written in whole answers. After the first failed write
 // nothing more is written and the run stops.
 class Output {
 public:
-    void Add(const std::string& text) {
+    void Add(const std::string& text)
+    {
         if (error_ == 0) buffer_ += text;
     }
-    bool Flush() {
+    bool Flush()
+    {
         if (error_ == 0 && !buffer_.empty()) error_ = WriteAll(STDOUT_FILENO, buffer_);
         buffer_.clear();
         return error_ == 0;
@@ -63,7 +69,8 @@ class Run {
 public:
     explicit Run(const Options& options) : options_(options) {}
 
-    int Main() {
+    int Main()
+    {
         output_.Add(HeaderRow(options_));
         if (options_.numbers.empty()) {
             ReadStandardInput();
@@ -93,13 +100,15 @@ private:
     bool Going() const { return output_.Error() == 0 && !inputFailed_; }
 
     // Standard output first, so that a message follows the rows it concerns.
-    void Report(const std::string& shown, const std::string& what) {
+    void Report(const std::string& shown, const std::string& what)
+    {
         output_.Flush();
         Message(QuoteForMessage(shown) + ": " + what);
         status_ = 1;
     }
 
-    void AnswerOne(const InputText& text) {
+    void AnswerOne(const InputText& text)
+    {
         const std::string shown = ShownText(text);
         if (!options_.lenient) {
             if (const auto refusal = StrictRefusal(text)) {
@@ -113,7 +122,8 @@ private:
         if (answer.error) Report(shown, *answer.error);
     }
 
-    void ReadStandardInput() {
+    void ReadStandardInput()
+    {
         LineSplitter splitter;
         const auto onLine = [&](const InputText& text) {
             AnswerOne(text);
@@ -146,13 +156,15 @@ private:
     bool inputFailed_ = false;
 };
 
-int Main(int argc, char** argv) {
+int Main(int argc, char** argv)
+{
     std::vector<std::string_view> arguments(argv + 1, argv + argc);
     const Command command = ParseArguments(arguments);
 
     if (const auto* usage = std::get_if<UsageError>(&command)) {
         Message(usage->message);
-        static_cast<void>(WriteAll(STDERR_FILENO, std::string(kUsageLine) + "\nTry 'rationary-cli --help' for more information.\n"));
+        static_cast<void>(
+            WriteAll(STDERR_FILENO, std::string(kUsageLine) + "\nTry 'rationary-cli --help' for more information.\n"));
         return 2;
     }
     if (std::holds_alternative<ShowHelp>(command) || std::holds_alternative<ShowVersion>(command)) {
@@ -178,7 +190,8 @@ int Main(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     try {
         return Main(argc, argv);
     } catch (const std::exception& error) {

@@ -10,7 +10,8 @@ namespace rationary::cli {
 
 const char* const kUsageLine = "Usage: rationary-cli [OPTION]... [NUMBER]...";
 
-std::string HelpText() {
+std::string HelpText()
+{
     return std::string(kUsageLine) + "\n" +
            R"(List the fractions p/q in lowest terms, q up to 99,999, that lie closer to each
 NUMBER than the Hurwitz bound 1/(sqrt(5)*q^2): the lines the Rationary window
@@ -42,7 +43,8 @@ std::string VersionText() { return std::string("rationary-cli ") + RATIONARY_CLI
 
 namespace {
 
-std::optional<Format> FormatNamed(std::string_view name) {
+std::optional<Format> FormatNamed(std::string_view name)
+{
     if (name == "text") return Format::Text;
     if (name == "tsv") return Format::Tsv;
     if (name == "csv") return Format::Csv;
@@ -52,13 +54,12 @@ std::optional<Format> FormatNamed(std::string_view name) {
 
 // Separators the renderings can carry: one printable ASCII character, the
 // same rule the window applies to the locale's separator.
-bool IsUsableSeparator(std::string_view text) {
-    return text.size() == 1 && text[0] > 0x20 && text[0] < 0x7F;
-}
+bool IsUsableSeparator(std::string_view text) { return text.size() == 1 && text[0] > 0x20 && text[0] < 0x7F; }
 
 }  // namespace
 
-Command ParseArguments(const std::vector<std::string_view>& arguments) {
+Command ParseArguments(const std::vector<std::string_view>& arguments)
+{
     Options options;
     bool optionsEnded = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -80,8 +81,8 @@ Command ParseArguments(const std::vector<std::string_view>& arguments) {
         if (equals != std::string_view::npos) value = argument.substr(equals + 1);
 
         const bool takesValue = name == "--format" || name == "--decimal-separator";
-        const bool isFlag = name == "--no-header" || name == "--cf" || name == "--lenient" ||
-                            name == "--help" || name == "--version";
+        const bool isFlag =
+            name == "--no-header" || name == "--cf" || name == "--lenient" || name == "--help" || name == "--version";
         if (!takesValue && !isFlag) {
             return UsageError{"unrecognized option " + QuoteForMessage(argument)};
         }

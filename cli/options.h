@@ -13,9 +13,9 @@ enum class Format { Text, Tsv, Csv, Json };
 
 struct Options {
     Format format = Format::Text;
-    bool header = true;     // tsv and csv only
-    bool cf = false;        // add the continued fraction of every fraction
-    bool lenient = false;   // read texts as the window's entry does
+    bool header = true;                    // tsv and csv only
+    bool cf = false;                       // add the continued fraction of every fraction
+    bool lenient = false;                  // read texts as the window's entry does
     std::optional<char> decimalSeparator;  // overrides the format's own rule
     // The texts to answer, in order; "-" stands for standard input. Empty
     // when no NUMBER was given: then standard input is read.

@@ -5,7 +5,8 @@
 
 namespace rationary::cli {
 
-char LocaleDecimalSeparator() {
+char LocaleDecimalSeparator()
+{
     std::string point;
     if (std::setlocale(LC_NUMERIC, "") != nullptr) {
         const std::lconv* conventions = std::localeconv();

@@ -12,12 +12,14 @@ constexpr std::size_t kMessageBytes = 64;
 bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
 bool IsSeparator(char ch) { return ch == '.' || ch == ','; }
 
-std::string Hex2(unsigned char byte) {
+std::string Hex2(unsigned char byte)
+{
     static constexpr char kDigits[] = "0123456789ABCDEF";
     return {kDigits[byte >> 4], kDigits[byte & 15]};
 }
 
-std::string CodePointName(char32_t codePoint) {
+std::string CodePointName(char32_t codePoint)
+{
     static constexpr char kDigits[] = "0123456789ABCDEF";
     std::string hex;
     for (int shift = 20; shift >= 0; shift -= 4) {
@@ -31,12 +33,14 @@ std::string Position(std::size_t index) { return " at character " + std::to_stri
 
 }  // namespace
 
-std::string ShownText(const InputText& text) {
+std::string ShownText(const InputText& text)
+{
     if (!text.TooLong()) return text.kept;
     return text.kept.substr(0, kReadLimit) + "...";
 }
 
-bool LineSplitter::EndLine(const LineHandler& onLine) {
+bool LineSplitter::EndLine(const LineHandler& onLine)
+{
     if (lastWasCr_) {
         // "\r\n": the carriage return belongs to the line end. It is the
         // last kept byte unless the line was cut before it.
@@ -51,7 +55,8 @@ bool LineSplitter::EndLine(const LineHandler& onLine) {
     return more;
 }
 
-bool LineSplitter::Feed(std::string_view chunk, const LineHandler& onLine) {
+bool LineSplitter::Feed(std::string_view chunk, const LineHandler& onLine)
+{
     while (!chunk.empty()) {
         const std::size_t newline = chunk.find('\n');
         const std::string_view part = chunk.substr(0, newline);
@@ -70,7 +75,8 @@ bool LineSplitter::Feed(std::string_view chunk, const LineHandler& onLine) {
     return true;
 }
 
-bool LineSplitter::Finish(const LineHandler& onLine) {
+bool LineSplitter::Finish(const LineHandler& onLine)
+{
     // A last line without '\n' is still a line; "\r" alone at the very end
     // is kept as it is, since no line end follows it.
     if (!started_) return true;
@@ -78,7 +84,8 @@ bool LineSplitter::Finish(const LineHandler& onLine) {
     return EndLine(onLine);
 }
 
-std::optional<std::string> StrictRefusal(const InputText& text) {
+std::optional<std::string> StrictRefusal(const InputText& text)
+{
     const std::string_view kept = text.kept;
     if (text.length == 0) return "empty";
     bool separatorSeen = false;
@@ -103,8 +110,7 @@ std::optional<std::string> StrictRefusal(const InputText& text) {
         char32_t codePoint = 0;
         const std::size_t sequence = Utf8SequenceLength(kept.substr(i), &codePoint);
         if (sequence > 1) {
-            return "'" + std::string(kept.substr(i, sequence)) + "' (" + CodePointName(codePoint) + ")" +
-                   Position(i);
+            return "'" + std::string(kept.substr(i, sequence)) + "' (" + CodePointName(codePoint) + ")" + Position(i);
         }
         return "byte 0x" + Hex2(byte) + Position(i);
     }
@@ -113,7 +119,8 @@ std::optional<std::string> StrictRefusal(const InputText& text) {
     return std::nullopt;
 }
 
-std::size_t Utf8SequenceLength(std::string_view text, char32_t* codePoint) {
+std::size_t Utf8SequenceLength(std::string_view text, char32_t* codePoint)
+{
     if (text.empty()) return 0;
     const auto lead = static_cast<unsigned char>(text[0]);
     std::size_t length;
@@ -145,7 +152,8 @@ std::size_t Utf8SequenceLength(std::string_view text, char32_t* codePoint) {
     return length;
 }
 
-std::string QuoteForMessage(std::string_view text) {
+std::string QuoteForMessage(std::string_view text)
+{
     const bool shortened = text.size() > kMessageBytes;
     if (shortened) text = text.substr(0, kMessageBytes);
     std::string out = "\"";
@@ -179,7 +187,8 @@ std::string QuoteForMessage(std::string_view text) {
     return out;
 }
 
-std::string JsonString(std::string_view text) {
+std::string JsonString(std::string_view text)
+{
     std::string out = "\"";
     for (std::size_t i = 0; i < text.size();) {
         const auto byte = static_cast<unsigned char>(text[i]);
@@ -218,7 +227,8 @@ std::string JsonString(std::string_view text) {
 
 namespace {
 
-bool Holds(std::string_view text, bool (*special)(char)) {
+bool Holds(std::string_view text, bool (*special)(char))
+{
     for (const char ch : text) {
         if (special(ch)) return true;
     }
@@ -227,7 +237,8 @@ bool Holds(std::string_view text, bool (*special)(char)) {
 
 }  // namespace
 
-void AppendTsvField(std::string& out, std::string_view text) {
+void AppendTsvField(std::string& out, std::string_view text)
+{
     if (!Holds(text, [](char ch) { return ch == '\\' || ch == '\t' || ch == '\n' || ch == '\r'; })) {
         out.append(text);
         return;
@@ -243,7 +254,8 @@ void AppendTsvField(std::string& out, std::string_view text) {
     }
 }
 
-void AppendCsvField(std::string& out, std::string_view text) {
+void AppendCsvField(std::string& out, std::string_view text)
+{
     if (!Holds(text, [](char ch) { return ch == ',' || ch == '"' || ch == '\r' || ch == '\n'; })) {
         out.append(text);
         return;

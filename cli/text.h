@@ -42,8 +42,8 @@ public:
 private:
     bool EndLine(const LineHandler& onLine);
     InputText current_;
-    bool started_ = false;   // bytes seen since the last line end
-    bool lastWasCr_ = false; // the last byte of the current line is '\r'
+    bool started_ = false;    // bytes seen since the last line end
+    bool lastWasCr_ = false;  // the last byte of the current line is '\r'
 };
 
 // Why a text is not a number in strict mode (digits with at most one '.' or
@@ -68,12 +68,14 @@ void AppendTsvField(std::string& out, std::string_view text);
 // holds a comma, a double quote, a carriage return or a line feed.
 void AppendCsvField(std::string& out, std::string_view text);
 
-inline std::string TsvField(std::string_view text) {
+inline std::string TsvField(std::string_view text)
+{
     std::string out;
     AppendTsvField(out, text);
     return out;
 }
-inline std::string CsvField(std::string_view text) {
+inline std::string CsvField(std::string_view text)
+{
     std::string out;
     AppendCsvField(out, text);
     return out;

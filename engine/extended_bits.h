@@ -15,7 +15,8 @@ struct ExtendedBits {
     int exponent;
 };
 
-inline ExtendedBits BitsOf(Extended x) {
+inline ExtendedBits BitsOf(Extended x)
+{
     unsigned char bytes[10];
     static_assert(sizeof(Extended) >= sizeof bytes);
     std::memcpy(bytes, &x, sizeof bytes);  // x86: little-endian significand, then sign and exponent

@@ -29,7 +29,8 @@ public:
     // Takes the partial quotient a_j (j >= 1); last says that it ends the
     // expansion (x = p_j / q_j exactly). True when the search is over: an exact
     // hit, or the next denominator is past the end.
-    bool Next(std::uint64_t a, bool last) {
+    bool Next(std::uint64_t a, bool last)
+    {
         if (last && a >= 2 && a - 1 < kDenominatorEnd) {
             // The other expansion of a rational, [..., a - 1, 1], has one more
             // convergent, with the denominator q_j - q_(j-1). It cannot pass
@@ -39,7 +40,7 @@ public:
             const std::uint64_t other = (a - 1) * current_ + previous_;
             if (other > current_ && other < kDenominatorEnd && Try(other)) return true;
         }
-        if (a >= kDenominatorEnd) return true;  // q_j >= a_j
+        if (a >= kDenominatorEnd) return true;                // q_j >= a_j
         const std::uint64_t next = a * current_ + previous_;  // < 10^10 + 10^5
         if (next >= kDenominatorEnd) return true;
         // q_1 = q_0 = 1 when a_1 = 1: that denominator has been tried.
@@ -57,7 +58,8 @@ private:
 
 // The convergent denominators of x = significand / 2^shift (38 <= shift <= 83)
 // by Euclid's algorithm on the exact integers.
-void RunConvergents(std::uint64_t significand, int shift, Convergents& convergents) {
+void RunConvergents(std::uint64_t significand, int shift, Convergents& convergents)
+{
     if (convergents.Try(1)) return;  // q_0
 
     std::uint64_t numerator;
@@ -91,7 +93,8 @@ void RunConvergents(std::uint64_t significand, int shift, Convergents& convergen
 
 }  // namespace
 
-void FindHits(const HitHandler& onHit) {
+void FindHits(const HitHandler& onHit)
+{
     const Extended x = TargetValue;
     if (x == 0) {
         // 0/1 is an exact hit at the first denominator.
@@ -113,7 +116,8 @@ void FindHits(const HitHandler& onHit) {
     RunConvergents(value.significand, 63 - value.exponent, convergents);
 }
 
-void FindFractions(LineSink& fractions, LineSink& ratios, LineSink& values) {
+void FindFractions(LineSink& fractions, LineSink& ratios, LineSink& values)
+{
     fractions.Clear();
     ratios.Clear();
     values.Clear();

@@ -17,7 +17,8 @@ constexpr int kDecimals = 18;
 
 // The fraction part rendered in fixed notation with 18 decimals, as "%.18Lf"
 // would, but always with a full stop: the comparison must not follow the locale.
-void RenderFractionPart(Extended fraction, char (&buffer)[kRenderingSize]) {
+void RenderFractionPart(Extended fraction, char (&buffer)[kRenderingSize])
+{
     const auto result =
         std::to_chars(buffer, buffer + kRenderingSize - 1, fraction, std::chars_format::fixed, kDecimals);
     *(result.ec == std::errc{} ? result.ptr : buffer) = '\0';
@@ -29,7 +30,8 @@ void RenderFractionPart(Extended fraction, char (&buffer)[kRenderingSize]) {
 // 10^18 is the rendering "1.000000000000000000", whose decimals are all 0.
 // Examples: 0.14159 -> "141590000000000000"; 2^-19 = 0.0000019073486328125
 // -> "000001907348632812" (the tie goes to the even neighbour).
-void RenderDecimals(Extended fraction, char (&digits)[kDecimals]) {
+void RenderDecimals(Extended fraction, char (&digits)[kDecimals])
+{
     const auto [significand, exponent] = BitsOf(fraction);
     const int shift = 63 - exponent;
 
@@ -51,7 +53,8 @@ void RenderDecimals(Extended fraction, char (&digits)[kDecimals]) {
 
 }  // namespace
 
-std::int32_t CountAgreeingDecimals(Extended x, Extended c) {
+std::int32_t CountAgreeingDecimals(Extended x, Extended c)
+{
     if (x == c) return -1;
     // truncl rather than an integer conversion: exact, and defined for every
     // finite value, however large.
@@ -77,7 +80,8 @@ std::int32_t CountAgreeingDecimals(Extended x, Extended c) {
     return count;
 }
 
-std::array<std::string, 3> FormatHitLines(const Hit& hit, Extended x) {
+std::array<std::string, 3> FormatHitLines(const Hit& hit, Extended x)
+{
     std::array<std::string, 3> lines;
     for (auto& line : lines) line.reserve(40);  // one allocation each: every line fits
     lines[0] += IntToStr(hit.p);

@@ -9,19 +9,22 @@ namespace rationary {
 
 char DecimalSeparator = '.';
 
-std::string IntToStr(std::int64_t value) {
+std::string IntToStr(std::int64_t value)
+{
     char buffer[24];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
 }
 
-std::string FloatToStr(Extended value) {
+std::string FloatToStr(Extended value)
+{
     std::string text;
     AppendFloatToStr(text, value);
     return text;
 }
 
-void AppendFloatToStr(std::string& out, Extended value) {
+void AppendFloatToStr(std::string& out, Extended value)
+{
     if (value == 0) {
         out += '0';
         return;
@@ -45,9 +48,10 @@ void AppendFloatToStr(std::string& out, Extended value) {
     // (Narrowed only within the double range, where the conversion is defined.)
     const bool fitsDouble = magnitude <= std::numeric_limits<double>::max();
     const double narrow = fitsDouble ? static_cast<double>(magnitude) : 0;
-    const auto result = fitsDouble && static_cast<Extended>(narrow) == magnitude
-                            ? std::to_chars(buffer, buffer + sizeof buffer, narrow, std::chars_format::scientific, 14)
-                            : std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 14);
+    const auto result =
+        fitsDouble && static_cast<Extended>(narrow) == magnitude
+            ? std::to_chars(buffer, buffer + sizeof buffer, narrow, std::chars_format::scientific, 14)
+            : std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 14);
     // The digit string d1 d2 ... dk without the point and trailing zeros.
     char digits[16];
     int k = 0;

@@ -12,7 +12,8 @@ namespace rationary {
 
 bool CancelRequested = false;
 
-std::int64_t GreatestCommonDivisor(std::int64_t m, std::int64_t n) {
+std::int64_t GreatestCommonDivisor(std::int64_t m, std::int64_t n)
+{
     for (;;) {
         const std::int64_t remainder = m % n;
         if (remainder == 0) return n;
@@ -21,12 +22,15 @@ std::int64_t GreatestCommonDivisor(std::int64_t m, std::int64_t n) {
     }
 }
 
-[[noreturn]] void ThrowTooLarge(Extended q) {
-    throw std::overflow_error("The number is too large for the remaining denominators: the search stopped at denominator " +
-                              IntToStr(static_cast<std::int32_t>(q)) + ".");
+[[noreturn]] void ThrowTooLarge(Extended q)
+{
+    throw std::overflow_error(
+        "The number is too large for the remaining denominators: the search stopped at denominator " +
+        IntToStr(static_cast<std::int32_t>(q)) + ".");
 }
 
-void WalkHits(const HitHandler& onHit, const PumpEvents* pump) {
+void WalkHits(const HitHandler& onHit, const PumpEvents* pump)
+{
     for (Extended q = 1; q < kLastDenominatorBound; q = q + 1) {
         if (pump) {
             (*pump)();
@@ -36,14 +40,13 @@ void WalkHits(const HitHandler& onHit, const PumpEvents* pump) {
     }
 }
 
-void SearchFractions(LineSink& fractions, LineSink& ratios, LineSink& values, const PumpEvents& pump) {
+void SearchFractions(LineSink& fractions, LineSink& ratios, LineSink& values, const PumpEvents& pump)
+{
     CancelRequested = false;
     fractions.Clear();
     ratios.Clear();
     values.Clear();
-    WalkHits(
-        [&](const Hit& hit) { AppendHitLines(hit, fractions, ratios, values); },
-        &pump);
+    WalkHits([&](const Hit& hit) { AppendHitLines(hit, fractions, ratios, values); }, &pump);
 }
 
 }  // namespace rationary

@@ -18,7 +18,8 @@ bool IsNumberCharacter(char ch) { return (ch >= '0' && ch <= '9') || ch == '.' |
 bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
 
 // One digit step: three rounded extended operations, in this order.
-void AppendDigit(char code) {
+void AppendDigit(char code)
+{
     TargetValue = TargetValue * 10;
     TargetValue = TargetValue + static_cast<Extended>(static_cast<unsigned char>(code));
     TargetValue = TargetValue - 48;
@@ -39,12 +40,14 @@ constexpr std::array<Extended, 28> kExactPowersOfTen = [] {
 
 // The power function gives these exact values too, only some hundred times
 // slower; beyond 10^27 its own rounding is the result.
-Extended PowerOfTen(int count) {
+Extended PowerOfTen(int count)
+{
     if (count >= 0 && count < static_cast<int>(kExactPowersOfTen.size())) return kExactPowersOfTen[count];
     return std::pow(static_cast<Extended>(10), static_cast<Extended>(count));
 }
 
-void ParseTargetText(const char* text) {
+void ParseTargetText(const char* text)
+{
     char work[kWorkingCopySize];
     const std::size_t length = text ? strnlen(text, kWorkingCopySize - 1) : 0;
     std::memcpy(work, text ? text : "", length);

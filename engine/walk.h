@@ -39,7 +39,8 @@ inline constexpr Extended kNumeratorLimit = 9223372036854775807.0L;  // 2^63 - 1
 
 [[noreturn]] void ThrowTooLarge(Extended q);
 
-inline bool TryDenominator(Extended q, const HitHandler& onHit) {
+inline bool TryDenominator(Extended q, const HitHandler& onHit)
+{
     const Extended product = q * TargetValue;
     if (!(product < kNumeratorLimit)) ThrowTooLarge(q);
     const std::int64_t n = static_cast<std::int64_t>(product);
@@ -59,7 +60,8 @@ inline bool TryDenominator(Extended q, const HitHandler& onHit) {
 void WalkHits(const HitHandler& onHit, const PumpEvents* pump);
 
 // The three lines of one hit, appended to the three sinks in that order.
-inline void AppendHitLines(const Hit& hit, LineSink& fractions, LineSink& ratios, LineSink& values) {
+inline void AppendHitLines(const Hit& hit, LineSink& fractions, LineSink& ratios, LineSink& values)
+{
     const auto lines = FormatHitLines(hit, TargetValue);
     fractions.Add(lines[0]);
     ratios.Add(lines[1]);

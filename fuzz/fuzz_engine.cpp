@@ -51,17 +51,20 @@ constexpr long double kHurwitzBound = 0.4472135954999579;
 // 2^63 - 1, exact in long double: the product from which n + 1 no longer fits.
 constexpr long double kNumeratorLimit = 9223372036854775807.0L;
 
-[[noreturn]] void Fail(const std::string& what) {
+[[noreturn]] void Fail(const std::string& what)
+{
     std::fprintf(stderr, "engine fuzz check failed: %s\n", what.c_str());
     std::fflush(stderr);
     std::abort();
 }
 
-void Expect(bool condition, const std::string& what) {
+void Expect(bool condition, const std::string& what)
+{
     if (!condition) Fail(what);
 }
 
-std::uint64_t Fnv1a(const std::uint8_t* data, std::size_t size) {
+std::uint64_t Fnv1a(const std::uint8_t* data, std::size_t size)
+{
     std::uint64_t hash = 14695981039346656037ull;
     for (std::size_t i = 0; i < size; ++i) {
         hash ^= data[i];
@@ -70,7 +73,8 @@ std::uint64_t Fnv1a(const std::uint8_t* data, std::size_t size) {
     return hash;
 }
 
-std::int32_t WalkLength(const std::uint8_t* data, std::size_t size, std::size_t textLength) {
+std::int32_t WalkLength(const std::uint8_t* data, std::size_t size, std::size_t textLength)
+{
     const std::size_t trailer = textLength + 1;  // first byte after the NUL
     if (textLength < size && size - trailer >= 2) {
         const std::uint32_t v = data[trailer] | (static_cast<std::uint32_t>(data[trailer + 1]) << 8);
@@ -83,7 +87,8 @@ std::int32_t WalkLength(const std::uint8_t* data, std::size_t size, std::size_t 
 }
 
 // Euclid on magnitudes, written apart from the engine's own.
-std::uint64_t Gcd(std::uint64_t a, std::uint64_t b) {
+std::uint64_t Gcd(std::uint64_t a, std::uint64_t b)
+{
     while (b != 0) {
         const std::uint64_t t = a % b;
         a = b;
@@ -93,7 +98,8 @@ std::uint64_t Gcd(std::uint64_t a, std::uint64_t b) {
 }
 
 // A plain decimal integer: digits only, no sign, no leading zero except "0".
-bool ParseDecimal(std::string_view text, std::int64_t& value) {
+bool ParseDecimal(std::string_view text, std::int64_t& value)
+{
     if (text.empty() || (text.size() > 1 && text[0] == '0')) return false;
     for (const char ch : text)
         if (ch < '0' || ch > '9') return false;
@@ -101,23 +107,27 @@ bool ParseDecimal(std::string_view text, std::int64_t& value) {
     return result.ec == std::errc{} && result.ptr == text.data() + text.size();
 }
 
-bool ParseReal(std::string_view text, double& value) {
+bool ParseReal(std::string_view text, double& value)
+{
     if (text.empty()) return false;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
     return result.ec == std::errc{} && result.ptr == text.data() + text.size();
 }
 
-bool EndsWith(std::string_view text, std::string_view tail) {
+bool EndsWith(std::string_view text, std::string_view tail)
+{
     return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
 }
 
-bool Close(double shown, double exact) {
+bool Close(double shown, double exact)
+{
     // 15 significant digits: within half a unit of the 15th digit.
     return std::fabs(shown - exact) <= 1e-14 * std::fabs(exact);
 }
 
 // The agreeing-decimals count, from the C library's "%.18Lf" rendering.
-std::int32_t AgreeingDecimals(long double x, long double c) {
+std::int32_t AgreeingDecimals(long double x, long double c)
+{
     char first[64];
     char second[64];
     std::snprintf(first, sizeof first, "%.18Lf", x - std::trunc(x));
@@ -127,7 +137,8 @@ std::int32_t AgreeingDecimals(long double x, long double c) {
     return count;
 }
 
-std::string Row(std::size_t i, const std::string& fraction, const std::string& ratio, const std::string& value) {
+std::string Row(std::size_t i, const std::string& fraction, const std::string& ratio, const std::string& value)
+{
     return "line " + std::to_string(i) + " [" + fraction + "] [" + ratio + "] [" + value + "]";
 }
 
@@ -137,8 +148,9 @@ struct Outcome {
     std::int32_t pumps = 0;
 };
 
-void CheckLines(const VectorSink& fractions, const VectorSink& ratios, const VectorSink& values,
-                const Outcome& outcome, std::int32_t walk) {
+void CheckLines(const VectorSink& fractions, const VectorSink& ratios, const VectorSink& values, const Outcome& outcome,
+                std::int32_t walk)
+{
     const long double x = rationary::TargetValue;
     Expect(fractions.lines.size() == ratios.lines.size() && ratios.lines.size() == values.lines.size(),
            "the lists differ in length: " + std::to_string(fractions.lines.size()) + " fractions, " +
@@ -220,7 +232,8 @@ void CheckLines(const VectorSink& fractions, const VectorSink& ratios, const Vec
 }
 
 // The denominator that a too-large message names.
-std::int64_t StoppedAt(const std::string& message) {
+std::int64_t StoppedAt(const std::string& message)
+{
     const std::size_t space = message.rfind(' ');
     std::int64_t q = -1;
     if (space != std::string::npos && EndsWith(message, "."))
@@ -232,7 +245,8 @@ std::int64_t StoppedAt(const std::string& message) {
 // texts: everything when the walk ran to its own end, and every denominator the
 // walk reached when it was cancelled early.
 void CheckFastSearch(const VectorSink& fractions, const VectorSink& ratios, const VectorSink& values,
-                     const Outcome& outcome, std::int32_t walk) {
+                     const Outcome& outcome, std::int32_t walk)
+{
     struct FastRow {
         std::int32_t q;
         std::array<std::string, 3> lines;
@@ -252,7 +266,8 @@ void CheckFastSearch(const VectorSink& fractions, const VectorSink& ratios, cons
     std::size_t compared = 0;
     for (const FastRow& row : rows) {
         if (cancelled && row.q > walk) break;
-        Expect(compared < fractions.lines.size(), "the fast search lists more: " + Row(compared, row.lines[0], row.lines[1], row.lines[2]));
+        Expect(compared < fractions.lines.size(),
+               "the fast search lists more: " + Row(compared, row.lines[0], row.lines[1], row.lines[2]));
         Expect(row.lines[0] == fractions.lines[compared] && row.lines[1] == ratios.lines[compared] &&
                    row.lines[2] == values.lines[compared],
                "the fast search lists another line: " + Row(compared, row.lines[0], row.lines[1], row.lines[2]) +
@@ -260,19 +275,22 @@ void CheckFastSearch(const VectorSink& fractions, const VectorSink& ratios, cons
                    Row(compared, fractions.lines[compared], ratios.lines[compared], values.lines[compared]));
         ++compared;
     }
-    Expect(compared == fractions.lines.size(), "the fast search lists fewer lines than the walk: " +
-                                                   std::to_string(compared) + " of " +
-                                                   std::to_string(fractions.lines.size()));
+    Expect(compared == fractions.lines.size(),
+           "the fast search lists fewer lines than the walk: " + std::to_string(compared) + " of " +
+               std::to_string(fractions.lines.size()));
     if (cancelled) {
-        Expect(error.empty() || StoppedAt(error) > walk, "the fast search stopped too large where the walk did not: " + error);
+        Expect(error.empty() || StoppedAt(error) > walk,
+               "the fast search stopped too large where the walk did not: " + error);
     } else {
-        Expect(error == outcome.error, "the searches end differently: walk \"" + outcome.error + "\", fast \"" + error + "\"");
+        Expect(error == outcome.error,
+               "the searches end differently: walk \"" + outcome.error + "\", fast \"" + error + "\"");
     }
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     const std::size_t textLength = std::strlen(bytes.c_str());
     const std::int32_t walk = WalkLength(data, size, textLength);

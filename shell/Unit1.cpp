@@ -49,10 +49,7 @@ FormClass TForm1::Class()
         .Handler("Button4Click", &TForm1::Button4Click);
 }
 
-void TForm1::Edit1Change(TObject* /*Sender*/)
-{
-    rationary::ParseTargetText(Edit1->Text());
-}
+void TForm1::Edit1Change(TObject* /*Sender*/) { rationary::ParseTargetText(Edit1->Text()); }
 
 void TForm1::Button1Click(TObject* /*Sender*/)
 {
@@ -72,17 +69,8 @@ void TForm1::Button1Click(TObject* /*Sender*/)
     rationary::SearchFractions(fractions, ratios, values, [] { Application->ProcessMessages(); });
 }
 
-void TForm1::Button2Click(TObject* /*Sender*/)
-{
-    rationary::CancelRequested = true;
-}
+void TForm1::Button2Click(TObject* /*Sender*/) { rationary::CancelRequested = true; }
 
-void TForm1::Button3Click(TObject* /*Sender*/)
-{
-    Close();
-}
+void TForm1::Button3Click(TObject* /*Sender*/) { Close(); }
 
-void TForm1::Button4Click(TObject* /*Sender*/)
-{
-    ShowMessage(about::kText);
-}
+void TForm1::Button4Click(TObject* /*Sender*/) { ShowMessage(about::kText); }

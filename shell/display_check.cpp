@@ -117,11 +117,11 @@ std::string MissingDisplay(const std::string& program)
     if (triesX) {
         line += "Start it from a desktop session, or under a virtual X server: xvfb-run -a " + program;
     } else if (XDisplayOpens()) {
-        line += "Start it on the X display " + Quoted(Environment("DISPLAY")) + " instead: QT_QPA_PLATFORM=xcb " +
-                program;
+        line +=
+            "Start it on the X display " + Quoted(Environment("DISPLAY")) + " instead: QT_QPA_PLATFORM=xcb " + program;
     } else {
-        line += "Start it from a desktop session, or under a virtual X server: QT_QPA_PLATFORM=xcb xvfb-run -a " +
-                program;
+        line +=
+            "Start it from a desktop session, or under a virtual X server: QT_QPA_PLATFORM=xcb xvfb-run -a " + program;
     }
     return line;
 }

@@ -39,7 +39,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-std::string ReadWholeFile(const std::filesystem::path& path) {
+std::string ReadWholeFile(const std::filesystem::path& path)
+{
     std::ifstream in(path, std::ios::binary);
     if (!in) throw ToolError(path.string() + ": error: cannot open for reading");
     std::ostringstream content;
@@ -48,7 +49,8 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
     return std::move(content).str();
 }
 
-void WriteWholeFile(const std::filesystem::path& path, std::string_view bytes) {
+void WriteWholeFile(const std::filesystem::path& path, std::string_view bytes)
+{
     std::filesystem::path temporary = path;
     temporary += ".tmp";
     {
@@ -73,8 +75,8 @@ void WriteWholeFile(const std::filesystem::path& path, std::string_view bytes) {
 
 // The source that defines bytes as the resource qualifiedName
 // ("<namespace>::<NAME>"), for the build to compile into the program.
-std::string ResourceSource(const std::filesystem::path& input, std::string_view qualifiedName,
-                           std::string_view bytes) {
+std::string ResourceSource(const std::filesystem::path& input, std::string_view qualifiedName, std::string_view bytes)
+{
     const std::size_t separator = qualifiedName.rfind("::");
     const std::string_view space = qualifiedName.substr(0, separator);
     const std::string_view name = qualifiedName.substr(separator + 2);
@@ -93,7 +95,8 @@ std::string ResourceSource(const std::filesystem::path& input, std::string_view 
 }
 
 // Whether text is a C++ identifier of ASCII letters, digits and '_'.
-bool IsIdentifier(std::string_view text) {
+bool IsIdentifier(std::string_view text)
+{
     if (text.empty() || (text[0] >= '0' && text[0] <= '9')) return false;
     for (const char c : text) {
         if (!(c == '_' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return false;
@@ -101,14 +104,16 @@ bool IsIdentifier(std::string_view text) {
     return true;
 }
 
-bool IsQualifiedName(std::string_view text) {
+bool IsQualifiedName(std::string_view text)
+{
     const std::size_t separator = text.rfind("::");
     return separator != std::string_view::npos && IsIdentifier(text.substr(0, separator)) &&
            IsIdentifier(text.substr(separator + 2));
 }
 
 // The input compiled into its binary form stream, checked by reading it back.
-std::string CompiledForm(const std::filesystem::path& input) {
+std::string CompiledForm(const std::filesystem::path& input)
+{
     const std::string text = ReadWholeFile(input);
     vcl::FormObject form;
     try {
@@ -131,7 +136,8 @@ std::string CompiledForm(const std::filesystem::path& input) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     const bool raw = argc > 1 && std::string_view(argv[1]) == "--raw";
     const int first = raw ? 2 : 1;
     const int count = argc - first;

@@ -7,9 +7,6 @@
 
 namespace display_check {
 
-std::string MissingDisplay(const std::string& /*program*/)
-{
-    return {};
-}
+std::string MissingDisplay(const std::string& /*program*/) { return {}; }
 
 }  // namespace display_check

@@ -20,7 +20,8 @@ struct Line {
     bool operator==(const Line&) const = default;
 };
 
-std::vector<Line> SplitInChunks(const std::string& stream, std::size_t chunkSize) {
+std::vector<Line> SplitInChunks(const std::string& stream, std::size_t chunkSize)
+{
     std::vector<Line> lines;
     LineSplitter splitter;
     const auto collect = [&](const InputText& text) {
@@ -34,7 +35,8 @@ std::vector<Line> SplitInChunks(const std::string& stream, std::size_t chunkSize
     return lines;
 }
 
-TEST(LineSplitter, SameLinesWhereverTheChunksEnd) {
+TEST(LineSplitter, SameLinesWhereverTheChunksEnd)
+{
     const std::string longLine(2500, '4');
     const std::string stream = "1\r\n\n2.5\n\r\n" + longLine + "\r\n3\r" + longLine + "\nlast\r";
     const std::vector<Line> expected = {
@@ -51,13 +53,15 @@ TEST(LineSplitter, SameLinesWhereverTheChunksEnd) {
     }
 }
 
-TEST(LineSplitter, CarriageReturnAfterTheKeptPartOnlyShortensTheLength) {
+TEST(LineSplitter, CarriageReturnAfterTheKeptPartOnlyShortensTheLength)
+{
     const std::string digits(kReadLimit + 1, '1');
     EXPECT_EQ(SplitInChunks(digits + "\r\n", 5), (std::vector<Line>{{digits, kReadLimit + 1}}));
     EXPECT_EQ(SplitInChunks(digits + "2\r\n", 5), (std::vector<Line>{{digits, kReadLimit + 2}}));
 }
 
-TEST(LineSplitter, NoLineInAnEmptyStreamAndAStopIsHonoured) {
+TEST(LineSplitter, NoLineInAnEmptyStreamAndAStopIsHonoured)
+{
     EXPECT_TRUE(SplitInChunks("", 4).empty());
     LineSplitter splitter;
     int seen = 0;
@@ -65,7 +69,8 @@ TEST(LineSplitter, NoLineInAnEmptyStreamAndAStopIsHonoured) {
     EXPECT_EQ(seen, 2);
 }
 
-TEST(StrictRefusal, LengthLimitAndFirstFault) {
+TEST(StrictRefusal, LengthLimitAndFirstFault)
+{
     const auto refusal = [](const std::string& text, std::uint64_t length) {
         return StrictRefusal(InputText{text, length}).value_or("accepted");
     };
@@ -79,7 +84,8 @@ TEST(StrictRefusal, LengthLimitAndFirstFault) {
     EXPECT_EQ(refusal(",", 1), "no digit");
 }
 
-TEST(Utf8, ShortestFormsOnly) {
+TEST(Utf8, ShortestFormsOnly)
+{
     struct Case {
         std::string bytes;
         std::size_t length;
@@ -109,7 +115,8 @@ TEST(Utf8, ShortestFormsOnly) {
     }
 }
 
-TEST(Escaping, MessagesJsonTsvCsv) {
+TEST(Escaping, MessagesJsonTsvCsv)
+{
     EXPECT_EQ(QuoteForMessage("a\"b\\c\td\x1b[0m\xc2\x85\xff\xc3\xa9"),
               "\"a\\\"b\\\\c\\td\\x1B[0m\\xC2\\x85\\xFF\xc3\xa9\"");
     EXPECT_EQ(QuoteForMessage(std::string(70, '1')), "\"" + std::string(64, '1') + "...\"");
@@ -121,7 +128,8 @@ TEST(Escaping, MessagesJsonTsvCsv) {
     EXPECT_EQ(CsvField("a,\"b\"\r\n"), "\"a,\"\"b\"\"\r\n\"");
 }
 
-TEST(ContinuedFraction, CanonicalExpansions) {
+TEST(ContinuedFraction, CanonicalExpansions)
+{
     EXPECT_EQ(ContinuedFractionText(0, 1), "[0]");
     EXPECT_EQ(ContinuedFractionText(3, 1), "[3]");
     EXPECT_EQ(ContinuedFractionText(1, 2), "[0; 2]");
@@ -133,9 +141,10 @@ TEST(ContinuedFraction, CanonicalExpansions) {
 
 Command Parse(std::vector<std::string_view> arguments) { return ParseArguments(arguments); }
 
-TEST(Arguments, OptionsAnywhereLastValueWins) {
-    const auto command = Parse({"1", "--format=csv", "-", "--format", "tsv", "--cf", "--no-header",
-                                "--lenient", "--decimal-separator", ";", "--", "--help", "-x"});
+TEST(Arguments, OptionsAnywhereLastValueWins)
+{
+    const auto command = Parse({"1", "--format=csv", "-", "--format", "tsv", "--cf", "--no-header", "--lenient",
+                                "--decimal-separator", ";", "--", "--help", "-x"});
     ASSERT_TRUE(std::holds_alternative<Options>(command));
     const auto& options = std::get<Options>(command);
     EXPECT_EQ(options.format, Format::Tsv);
@@ -146,13 +155,18 @@ TEST(Arguments, OptionsAnywhereLastValueWins) {
     EXPECT_EQ(options.numbers, (std::vector<std::string>{"1", "-", "--help", "-x"}));
 }
 
-TEST(Arguments, FirstOfHelpVersionOrErrorDecides) {
+TEST(Arguments, FirstOfHelpVersionOrErrorDecides)
+{
     EXPECT_TRUE(std::holds_alternative<ShowHelp>(Parse({"--help", "--bogus"})));
     EXPECT_TRUE(std::holds_alternative<ShowVersion>(Parse({"x", "--version", "--help"})));
     EXPECT_TRUE(std::holds_alternative<UsageError>(Parse({"--bogus", "--help"})));
-    for (const auto& bad : std::vector<std::vector<std::string_view>>{
-             {"--format=TEXT"}, {"--format"}, {"--decimal-separator=\t"}, {"--decimal-separator=\xc3\xa9"},
-             {"--lenient=1"}, {"--form=json"}, {"--cf", "--no-header=no"}}) {
+    for (const auto& bad : std::vector<std::vector<std::string_view>>{{"--format=TEXT"},
+                                                                      {"--format"},
+                                                                      {"--decimal-separator=\t"},
+                                                                      {"--decimal-separator=\xc3\xa9"},
+                                                                      {"--lenient=1"},
+                                                                      {"--form=json"},
+                                                                      {"--cf", "--no-header=no"}}) {
         EXPECT_TRUE(std::holds_alternative<UsageError>(Parse(bad))) << testing::PrintToString(bad);
     }
 }

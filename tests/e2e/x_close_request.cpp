@@ -56,8 +56,8 @@ int main(int argc, char* argv[])
     event.data.data32[1] = XCB_CURRENT_TIME;
     const xcb_void_cookie_t sent = xcb_send_event_checked(connection.get(), 0, event.window, XCB_EVENT_MASK_NO_EVENT,
                                                           reinterpret_cast<const char*>(&event));
-    const std::unique_ptr<xcb_generic_error_t, decltype(&std::free)> error(
-        xcb_request_check(connection.get(), sent), &std::free);
+    const std::unique_ptr<xcb_generic_error_t, decltype(&std::free)> error(xcb_request_check(connection.get(), sent),
+                                                                           &std::free);
     if (error) {
         std::fprintf(stderr, "x_close_request: the server refused the message (error %d)\n", error->error_code);
         return 1;

@@ -25,7 +25,8 @@ struct Expectation {
     bool ambiguous = false;  // a convergent too close to the bound for extended arithmetic to decide
 };
 
-Expectation FromConvergents(u128 numerator, u128 denominator, long double x) {
+Expectation FromConvergents(u128 numerator, u128 denominator, long double x)
+{
     Expectation result;
     const long double ulp = std::nextafter(x, 2 * x + 1) - x;
     const u128 boundScaled = (static_cast<u128>(kBoundSignificand) * denominator - 1) >> 65;
@@ -59,7 +60,8 @@ Expectation FromConvergents(u128 numerator, u128 denominator, long double x) {
     return result;
 }
 
-TEST(CrossCheck, WalkListsExactlyTheConvergentsWithinTheBound) {
+TEST(CrossCheck, WalkListsExactlyTheConvergentsWithinTheBound)
+{
     std::mt19937_64 random(20261216);
     std::uniform_int_distribution<int> integerPart(0, 21474);
     std::uniform_int_distribution<int> decimalCount(0, 18);

@@ -18,7 +18,8 @@ struct Outcome {
     std::string error;  // the overflow message, empty when the search ended normally
 };
 
-inline Outcome Walk() {
+inline Outcome Walk()
+{
     Outcome outcome;
     try {
         rationary::WalkHits([&](const rationary::Hit& hit) { outcome.hits.push_back(hit); }, nullptr);
@@ -28,7 +29,8 @@ inline Outcome Walk() {
     return outcome;
 }
 
-inline Outcome Fast() {
+inline Outcome Fast()
+{
     Outcome outcome;
     try {
         rationary::FindHits([&](const rationary::Hit& hit) { outcome.hits.push_back(hit); });
@@ -38,11 +40,13 @@ inline Outcome Fast() {
     return outcome;
 }
 
-inline bool SameBits(const rationary::Hit& a, const rationary::Hit& b) {
+inline bool SameBits(const rationary::Hit& a, const rationary::Hit& b)
+{
     return a.p == b.p && a.q == b.q && std::memcmp(&a.c, &b.c, 10) == 0 && std::memcmp(&a.r, &b.r, sizeof a.r) == 0;
 }
 
-inline std::string Describe(const Outcome& outcome) {
+inline std::string Describe(const Outcome& outcome)
+{
     std::string text;
     for (const auto& hit : outcome.hits) {
         char buffer[96];
@@ -54,7 +58,8 @@ inline std::string Describe(const Outcome& outcome) {
 }
 
 // Empty when both searches agree bit for bit, else what differs.
-inline std::string Compare(const Outcome& walk, const Outcome& fast) {
+inline std::string Compare(const Outcome& walk, const Outcome& fast)
+{
     bool same = walk.error == fast.error && walk.hits.size() == fast.hits.size();
     for (std::size_t i = 0; same && i < walk.hits.size(); ++i) same = SameBits(walk.hits[i], fast.hits[i]);
     return same ? std::string() : "walk: " + Describe(walk) + "\nfast: " + Describe(fast);

@@ -10,7 +10,8 @@
 #include "vector_sink.h"
 #include "engine/target.h"
 
-int main() {
+int main()
+{
     std::string text;
     while (std::getline(std::cin, text)) {
         std::cout << "## " << text << '\n';

@@ -9,7 +9,8 @@
 #include "differential.h"
 #include "target_families.h"
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc != 4) {
         std::fprintf(stderr, "usage: %s <family> <seed> <count>\n", argv[0]);
         return 2;

@@ -20,7 +20,8 @@ using rationary::ParseTargetText;
 struct Lists {
     VectorSink fractions, ratios, values;
     std::string error;
-    std::vector<std::string> Rows() const {
+    std::vector<std::string> Rows() const
+    {
         std::vector<std::string> rows;
         for (std::size_t i = 0; i < fractions.lines.size(); ++i)
             rows.push_back(fractions.lines[i] + " | " + ratios.lines[i] + " | " + values.lines[i]);
@@ -29,7 +30,8 @@ struct Lists {
     }
 };
 
-Lists WindowLists(const std::string& text) {
+Lists WindowLists(const std::string& text)
+{
     ParseTargetText(text);
     Lists lists;
     try {
@@ -40,7 +42,8 @@ Lists WindowLists(const std::string& text) {
     return lists;
 }
 
-Lists FastLists(const std::string& text) {
+Lists FastLists(const std::string& text)
+{
     ParseTargetText(text);
     Lists lists;
     try {
@@ -60,7 +63,8 @@ protected:
 // both ends of the range, targets a hair inside and outside the bound,
 // 19 to 27 significant digits, both sides of the hand-over to the walk at
 // 2^26 = 67108864, and both sides of the too-large error.
-TEST_P(FastSearchTable, ListsWhatTheWindowLists) {
+TEST_P(FastSearchTable, ListsWhatTheWindowLists)
+{
     const std::string text = GetParam();
     EXPECT_EQ(FastLists(text).Rows(), WindowLists(text).Rows()) << "target " << text;
 }
@@ -68,18 +72,19 @@ TEST_P(FastSearchTable, ListsWhatTheWindowLists) {
 INSTANTIATE_TEST_SUITE_P(
     HandPicked, FastSearchTable,
     ::testing::Values("", "0", "0.5", "0.25", "0.001", "0.333333333333333333333", "3.14159", "3,14159", "1", "2",
-                      "12abc5", ".5", "0.6", "0.999999", "1.5", "2.5", "0.00001000010000100001", "0.1583915839158391584",
-                      "0.237582375823758237587", "0.47515475154751547515", "0.4472135954999579", "0.44721359549995794",
-                      "0.5527864045000421", "3.151983950928570560974171", "3.151983950928570580272969",
-                      "3.133730334785715153497407", "3.133730334785715134198608", "3.141627943738389847159326",
-                      "1.6180339887498948482", "2.7182818284590452353602874", "1.4142135623730950488016887",
-                      "0.0000009", "0.00000095367431640625", "0.000000953674316406", "0.00000000001",
-                      "0.000000000000000000000000000001", "12345678.9", "67108863.9999999", "67108863.99999999",
-                      "67108864", "67108864.0000001", "99999999.99", "21474.8364", "21475", "36000000000.5",
-                      "92233720368547.758", "92233720368547.75", "92234000000000", "9223372036854775807",
-                      "13886709120.1718158", "3074457345618258602.7", "1000000000000000000000"));
+                      "12abc5", ".5", "0.6", "0.999999", "1.5", "2.5", "0.00001000010000100001",
+                      "0.1583915839158391584", "0.237582375823758237587", "0.47515475154751547515",
+                      "0.4472135954999579", "0.44721359549995794", "0.5527864045000421", "3.151983950928570560974171",
+                      "3.151983950928570580272969", "3.133730334785715153497407", "3.133730334785715134198608",
+                      "3.141627943738389847159326", "1.6180339887498948482", "2.7182818284590452353602874",
+                      "1.4142135623730950488016887", "0.0000009", "0.00000095367431640625", "0.000000953674316406",
+                      "0.00000000001", "0.000000000000000000000000000001", "12345678.9", "67108863.9999999",
+                      "67108863.99999999", "67108864", "67108864.0000001", "99999999.99", "21474.8364", "21475",
+                      "36000000000.5", "92233720368547.758", "92233720368547.75", "92234000000000",
+                      "9223372036854775807", "13886709120.1718158", "3074457345618258602.7", "1000000000000000000000"));
 
-TEST(FastSearch, ListsTheFiveFractionsOfPi) {
+TEST(FastSearch, ListsTheFiveFractionsOfPi)
+{
     const Lists lists = FastLists("3.14159");
     EXPECT_EQ(lists.fractions.lines, pi_lists::kFractions);
     EXPECT_EQ(lists.ratios.lines, pi_lists::kRatios);
@@ -87,13 +92,15 @@ TEST(FastSearch, ListsTheFiveFractionsOfPi) {
     EXPECT_EQ(lists.error, "");
 }
 
-TEST(FastSearch, StopsAtAnExactHitWithTheLastDenominator) {
+TEST(FastSearch, StopsAtAnExactHitWithTheLastDenominator)
+{
     const auto rows = FastLists("0.1583915839158391584").Rows();
     ASSERT_FALSE(rows.empty());
     EXPECT_EQ(rows.back(), "15839 / 99999 | E/M=0 | 0.158391583915839 ( = )");
 }
 
-TEST(FastSearch, ReportsTooLargeAtTheSameDenominatorAsTheWalk) {
+TEST(FastSearch, ReportsTooLargeAtTheSameDenominatorAsTheWalk)
+{
     // Above 2^26 the fast search is the walk; the rows before the error stay.
     EXPECT_EQ(FastLists("3074457345618258602.7").Rows(),
               (std::vector<std::string>{
@@ -101,7 +108,8 @@ TEST(FastSearch, ReportsTooLargeAtTheSameDenominatorAsTheWalk) {
                   "!! The number is too large for the remaining denominators: the search stopped at denominator 3."}));
 }
 
-TEST(FastSearch, NeitherReadsNorWritesTheCancelFlag) {
+TEST(FastSearch, NeitherReadsNorWritesTheCancelFlag)
+{
     rationary::CancelRequested = true;
     const auto rows = FastLists("0.001").Rows();
     EXPECT_TRUE(rationary::CancelRequested);
@@ -117,7 +125,8 @@ protected:
     void TearDown() override { ParseTargetText(""); }
 };
 
-TEST_P(FastSearchFamily, EqualsTheWalkHitForHit) {
+TEST_P(FastSearchFamily, EqualsTheWalkHitForHit)
+{
     const char* setting = std::getenv("RATIONARY_DIFFERENTIAL_TARGETS");
     const int count = setting ? std::atoi(setting) : 3000;
     target_families::Generator generator(0x5EED0000u + std::hash<std::string>{}(GetParam()) % 1000);

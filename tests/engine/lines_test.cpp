@@ -15,38 +15,42 @@ using rationary::Extended;
 using rationary::FormatHitLines;
 using rationary::Hit;
 
-Extended Parsed(const char* text) {
+Extended Parsed(const char* text)
+{
     rationary::ParseTargetText(text);
     return rationary::TargetValue;
 }
 
-TEST(CountAgreeingDecimals, ComparesEighteenFractionDigits) {
+TEST(CountAgreeingDecimals, ComparesEighteenFractionDigits)
+{
     const struct {
         const char* target;
         Extended value;
         int expected;
     } cases[] = {
-        {"3.14159", 22.0L / 7, 2},       // 0.141590... against 0.142857...
-        {"3.14159", 3, 0},               // 0.000... agrees in no digit
+        {"3.14159", 22.0L / 7, 2},  // 0.141590... against 0.142857...
+        {"3.14159", 3, 0},          // 0.000... agrees in no digit
         {"3.14159", 355.0L / 113, 5},
         {"3.14159", 9563.0L / 3044, 7},
-        {"0.001", 0, 2},                 // 0.001000... against 0.000000...
+        {"0.001", 0, 2},  // 0.001000... against 0.000000...
         {"0.333333333333333333333", 1.0L / 3, 18},
-        {"2.999", 3, 0},                 // across an integer: the integer parts play no role
-        {"7.25", 1.25L, 18},             // only the fraction parts are compared
-        {"0.5", 0.5L, -1},               // exact
+        {"2.999", 3, 0},      // across an integer: the integer parts play no role
+        {"7.25", 1.25L, 18},  // only the fraction parts are compared
+        {"0.5", 0.5L, -1},    // exact
         {"92233720368547.5", 92233720368547.5L, -1},
         {"92233720368547.5", 92233720368546.5L, 18},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(CountAgreeingDecimals(Parsed(c.target), c.value), c.expected) << c.target << " vs " << (double)c.value;
+        EXPECT_EQ(CountAgreeingDecimals(Parsed(c.target), c.value), c.expected)
+            << c.target << " vs " << (double)c.value;
     }
 }
 
 // The count against the C library's own "%.18Lf" renderings, on the values
 // where a rendering is hardest: exact ties at the 18th decimal (k / 2^19),
 // fraction parts that round up to 1, values below 2^-64 and just above.
-int ReferenceCount(Extended x, Extended c) {
+int ReferenceCount(Extended x, Extended c)
+{
     if (x == c) return -1;
     char first[64];
     char second[64];
@@ -57,11 +61,24 @@ int ReferenceCount(Extended x, Extended c) {
     return count;
 }
 
-TEST(CountAgreeingDecimals, AgreesWithTheCLibraryRenderings) {
-    std::vector<Extended> values = {0, 0.5L, 1.0L / 3, 2.0L / 3, 0.9999999999999999995L, 0.99999999999999999949L,
-                                    0.0000000000000000005L, 0.00000000000000000049L, 0x1p-64L, 0x1p-65L, 0x1p-63L,
-                                    0x1p-70L, 0x1p-16000L, 3.1415900000000000005L, 12.000000000000000001L};
-    for (int k = 1; k < 64; k += 2) values.push_back(Extended(k) / 0x1p19L);        // ties at the 18th decimal
+TEST(CountAgreeingDecimals, AgreesWithTheCLibraryRenderings)
+{
+    std::vector<Extended> values = {0,
+                                    0.5L,
+                                    1.0L / 3,
+                                    2.0L / 3,
+                                    0.9999999999999999995L,
+                                    0.99999999999999999949L,
+                                    0.0000000000000000005L,
+                                    0.00000000000000000049L,
+                                    0x1p-64L,
+                                    0x1p-65L,
+                                    0x1p-63L,
+                                    0x1p-70L,
+                                    0x1p-16000L,
+                                    3.1415900000000000005L,
+                                    12.000000000000000001L};
+    for (int k = 1; k < 64; k += 2) values.push_back(Extended(k) / 0x1p19L);  // ties at the 18th decimal
     for (int k = 1; k < 64; k += 2) values.push_back(7 + Extended(k) / 0x1p19L);
     std::mt19937_64 random(18);
     for (int i = 0; i < 2000; ++i) {
@@ -74,19 +91,20 @@ TEST(CountAgreeingDecimals, AgreesWithTheCLibraryRenderings) {
         // rounding of the 18th decimal decides.
         for (const Extended c : {values[(i + 1) % values.size()], values[(i * 7 + 3) % values.size()],
                                  std::nextafter(x, Extended{2}), std::nextafter(x, Extended{-1}), x + 0x1p-62L}) {
-            ASSERT_EQ(CountAgreeingDecimals(x, c), ReferenceCount(x, c))
-                << std::hexfloat << x << " vs " << c;
+            ASSERT_EQ(CountAgreeingDecimals(x, c), ReferenceCount(x, c)) << std::hexfloat << x << " vs " << c;
         }
     }
 }
 
-TEST(CountAgreeingDecimals, HugeValuesHaveNoFractionDigitsToCompare) {
+TEST(CountAgreeingDecimals, HugeValuesHaveNoFractionDigitsToCompare)
+{
     // Far beyond any integer type: both fraction parts are 0.
     EXPECT_EQ(CountAgreeingDecimals(1e300L, 2e300L), 18);
     EXPECT_EQ(CountAgreeingDecimals(1e4000L, 1e4000L), -1);
 }
 
-TEST(FormatHitLines, BuildsTheThreeLines) {
+TEST(FormatHitLines, BuildsTheThreeLines)
+{
     const Extended x = Parsed("3.14159");
     const Extended c = 22.0L / 7;
     const float r = static_cast<float>(std::fabs(c - x) / (rationary::Extended{0.4472135954999579L} / 49));
@@ -96,7 +114,8 @@ TEST(FormatHitLines, BuildsTheThreeLines) {
     EXPECT_EQ(lines[2], "3.14285714285714 (2 zc)");
 }
 
-TEST(FormatHitLines, ExactHitAndLargeNumerator) {
+TEST(FormatHitLines, ExactHitAndLargeNumerator)
+{
     const auto exact = FormatHitLines(Hit{1, 2, 0.5L, 0.0f}, 0.5L);
     EXPECT_EQ(exact[0], "1 / 2");
     EXPECT_EQ(exact[1], "E/M=0");

@@ -18,12 +18,13 @@ namespace {
 
 class CommaLocale : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         // ctest points LOCPATH at a de_DE.UTF-8 compiled into the build tree.
         const char* name = "de_DE.UTF-8";
         ASSERT_NE(std::setlocale(LC_ALL, name), nullptr)
-            << "The comma-decimal locale " << name << " could not be loaded (LOCPATH="
-            << (std::getenv("LOCPATH") ? std::getenv("LOCPATH") : "unset") << ")";
+            << "The comma-decimal locale " << name
+            << " could not be loaded (LOCPATH=" << (std::getenv("LOCPATH") ? std::getenv("LOCPATH") : "unset") << ")";
         char probe[16];
         std::snprintf(probe, sizeof probe, "%.1f", 1.5);
         ASSERT_EQ(std::string(probe), "1,5") << "the locale does not use a decimal comma";
@@ -31,7 +32,8 @@ protected:
     void TearDown() override { std::setlocale(LC_ALL, "C"); }
 };
 
-TEST_F(CommaLocale, ResultLinesAreUnchanged) {
+TEST_F(CommaLocale, ResultLinesAreUnchanged)
+{
     rationary::ParseTargetText("3.14159");
     VectorSink fractions, ratios, values;
     rationary::SearchFractions(fractions, ratios, values, [] {});
@@ -39,14 +41,16 @@ TEST_F(CommaLocale, ResultLinesAreUnchanged) {
     EXPECT_EQ(values.lines, pi_lists::kValues);
 }
 
-TEST_F(CommaLocale, RenderingFollowsOnlyTheSeparatorSetting) {
+TEST_F(CommaLocale, RenderingFollowsOnlyTheSeparatorSetting)
+{
     EXPECT_EQ(rationary::FloatToStr(5.45478671478959e-19), "5.45478671478959E-19");
     EXPECT_EQ(rationary::FloatToStr(0.001), "0.001");
     const rationary::ScopedDecimalSeparator comma(',');
     EXPECT_EQ(rationary::FloatToStr(0.001), "0,001");
 }
 
-TEST_F(CommaLocale, ParserAcceptsBothSeparators) {
+TEST_F(CommaLocale, ParserAcceptsBothSeparators)
+{
     rationary::ParseTargetText("2,5");
     EXPECT_EQ(rationary::TargetValue, 2.5L);
     rationary::ParseTargetText("2.5");

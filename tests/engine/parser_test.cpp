@@ -20,23 +20,24 @@ struct ParseCase {
 
 class ParserCases : public ::testing::TestWithParam<ParseCase> {};
 
-TEST_P(ParserCases, GivesTheDigitsAsOneIntegerOverAPowerOfTen) {
+TEST_P(ParserCases, GivesTheDigitsAsOneIntegerOverAPowerOfTen)
+{
     const ParseCase& c = GetParam();
     TargetValue = 12345;  // stale value: every call must start afresh
     ParseTargetText(c.text);
     EXPECT_EQ(TargetValue, c.numerator / rationary::PowerOfTen(c.decimals)) << "text: \"" << c.text << '"';
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Syntax, ParserCases,
-    ::testing::Values(ParseCase{"", 0, 0}, ParseCase{"-2.5", 0, 0}, ParseCase{" 2.5", 0, 0},
-                      ParseCase{"abc", 0, 0}, ParseCase{"3.14159", 314159, 5}, ParseCase{"3,14159", 314159, 5},
-                      ParseCase{"12abc5", 12, 0}, ParseCase{".5", 5, 1}, ParseCase{",5", 5, 1},
-                      ParseCase{"5.", 5, 0}, ParseCase{"007", 7, 0}, ParseCase{"1e5", 1, 0},
-                      ParseCase{"1.2.3", 12, 1}, ParseCase{"1,5,0", 15, 1}, ParseCase{"1.,5", 1, 0},
-                      ParseCase{".", 0, 0}));
+INSTANTIATE_TEST_SUITE_P(Syntax, ParserCases,
+                         ::testing::Values(ParseCase{"", 0, 0}, ParseCase{"-2.5", 0, 0}, ParseCase{" 2.5", 0, 0},
+                                           ParseCase{"abc", 0, 0}, ParseCase{"3.14159", 314159, 5},
+                                           ParseCase{"3,14159", 314159, 5}, ParseCase{"12abc5", 12, 0},
+                                           ParseCase{".5", 5, 1}, ParseCase{",5", 5, 1}, ParseCase{"5.", 5, 0},
+                                           ParseCase{"007", 7, 0}, ParseCase{"1e5", 1, 0}, ParseCase{"1.2.3", 12, 1},
+                                           ParseCase{"1,5,0", 15, 1}, ParseCase{"1.,5", 1, 0}, ParseCase{".", 0, 0}));
 
-TEST(Parser, ExactBinaryFractionsEqualTheirApproximants) {
+TEST(Parser, ExactBinaryFractionsEqualTheirApproximants)
+{
     const struct {
         const char* text;
         Extended value;
@@ -47,7 +48,8 @@ TEST(Parser, ExactBinaryFractionsEqualTheirApproximants) {
     }
 }
 
-TEST(Parser, DigitStepIsThreeRoundedOperations) {
+TEST(Parser, DigitStepIsThreeRoundedOperations)
+{
     // 25 nines: the accumulator leaves the 64-bit significand after 19 digits
     // and rounds at every step; the result must be the step-by-step value,
     // not the correctly rounded 10^25 - 1.
@@ -64,7 +66,8 @@ TEST(Parser, DigitStepIsThreeRoundedOperations) {
     EXPECT_TRUE(std::isfinite(TargetValue));
 }
 
-TEST(Parser, ManyDecimalsAreScaledByTheirCount) {
+TEST(Parser, ManyDecimalsAreScaledByTheirCount)
+{
     // 0.333333333333333333333 (21 threes): N rounded as it grows, over 10^21.
     ParseTargetText("0.333333333333333333333");
     Extended n = 0;
@@ -78,12 +81,14 @@ TEST(Parser, ManyDecimalsAreScaledByTheirCount) {
     EXPECT_NEAR(static_cast<double>(TargetValue), 1.0 / 3.0, 1e-18);
 }
 
-TEST(Parser, PowersOfTenBeyond27AreThePowerFunctions) {
+TEST(Parser, PowersOfTenBeyond27AreThePowerFunctions)
+{
     for (const int count : {28, 29, 40, 100, 998})
         EXPECT_EQ(rationary::PowerOfTen(count), std::pow(Extended{10}, Extended(count))) << "10^" << count;
 }
 
-TEST(Parser, PowersOfTenAreExactUpTo27) {
+TEST(Parser, PowersOfTenAreExactUpTo27)
+{
     Extended exact = 1;
     for (int count = 0; count <= 27; ++count) {
         EXPECT_EQ(rationary::PowerOfTen(count), exact) << "10^" << count;
@@ -92,7 +97,8 @@ TEST(Parser, PowersOfTenAreExactUpTo27) {
     }
 }
 
-TEST(Parser, LongTextsAreCutAt999Characters) {
+TEST(Parser, LongTextsAreCutAt999Characters)
+{
     // "0.00...01" with the 1 as the last character read, followed by nines that
     // lie beyond the 999th character and must never be read. Nothing may be
     // written past the working copy either (the sanitizer build checks that).
@@ -110,7 +116,8 @@ TEST(Parser, LongTextsAreCutAt999Characters) {
     }
 }
 
-TEST(Parser, NineHundredNinetyNineDigitsStayFinite) {
+TEST(Parser, NineHundredNinetyNineDigitsStayFinite)
+{
     ParseTargetText(std::string(999, '9').c_str());
     EXPECT_TRUE(std::isfinite(TargetValue));
     EXPECT_GT(TargetValue, 9e997L);
@@ -119,7 +126,8 @@ TEST(Parser, NineHundredNinetyNineDigitsStayFinite) {
     EXPECT_NEAR(static_cast<double>(TargetValue), 7.0 / 9.0, 1e-15);
 }
 
-TEST(Parser, NullTextGivesZero) {
+TEST(Parser, NullTextGivesZero)
+{
     TargetValue = 1;
     ParseTargetText(static_cast<const char*>(nullptr));
     EXPECT_EQ(TargetValue, 0);

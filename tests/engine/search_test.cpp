@@ -22,7 +22,8 @@ using rationary::SearchFractions;
 struct Row {
     std::string fraction, ratio, value;
     friend bool operator==(const Row&, const Row&) = default;
-    friend std::ostream& operator<<(std::ostream& out, const Row& r) {
+    friend std::ostream& operator<<(std::ostream& out, const Row& r)
+    {
         return out << '{' << r.fraction << " | " << r.ratio << " | " << r.value << '}';
     }
 };
@@ -32,22 +33,26 @@ struct Row {
 // a known denominator.
 class SearchFixture : public ::testing::Test {
 protected:
-    void TearDown() override {
+    void TearDown() override
+    {
         CancelRequested = false;
         ParseTargetText("");
     }
 
-    void Run(const char* target) {
+    void Run(const char* target)
+    {
         ParseTargetText(target);
         SearchFractions(fractions, ratios, values, [this] { Pump(); });
     }
 
-    void Pump() {
+    void Pump()
+    {
         ++pumpCalls;
         if (pumpCalls == actionAt && action) action();
     }
 
-    std::vector<Row> Rows() const {
+    std::vector<Row> Rows() const
+    {
         EXPECT_EQ(fractions.lines.size(), ratios.lines.size());
         EXPECT_EQ(fractions.lines.size(), values.lines.size());
         std::vector<Row> rows;
@@ -69,7 +74,8 @@ const std::vector<Row> kPi = [] {
     return rows;
 }();
 
-TEST_F(SearchFixture, ListsEveryFractionWithinTheBound) {
+TEST_F(SearchFixture, ListsEveryFractionWithinTheBound)
+{
     const struct {
         const char* target;
         std::vector<Row> rows;
@@ -95,7 +101,8 @@ TEST_F(SearchFixture, ListsEveryFractionWithinTheBound) {
     }
 }
 
-TEST_F(SearchFixture, EmptiesTheListsAndClearsTheFlagFirst) {
+TEST_F(SearchFixture, EmptiesTheListsAndClearsTheFlagFirst)
+{
     fractions.lines = {"stale"};
     ratios.lines = {"stale"};
     values.lines = {"stale"};
@@ -105,7 +112,8 @@ TEST_F(SearchFixture, EmptiesTheListsAndClearsTheFlagFirst) {
     EXPECT_EQ(fractions.clears + ratios.clears + values.clears, 3);
 }
 
-TEST_F(SearchFixture, CancelStopsAtTheSameDenominator) {
+TEST_F(SearchFixture, CancelStopsAtTheSameDenominator)
+{
     // Cancelled in the pump of q = 113: 355/113 is not listed, and no pump
     // call follows.
     for (const int at : {1, 7, 113, 114, 99999}) {
@@ -120,7 +128,8 @@ TEST_F(SearchFixture, CancelStopsAtTheSameDenominator) {
     }
 }
 
-TEST_F(SearchFixture, TypingRetargetsTheRestOfTheSearch) {
+TEST_F(SearchFixture, TypingRetargetsTheRestOfTheSearch)
+{
     // From q = 100 on the target is 0.001: the search must read the new value
     // rather than a copy taken at its start, and ends at the exact 1/1000.
     actionAt = 100;
@@ -130,7 +139,8 @@ TEST_F(SearchFixture, TypingRetargetsTheRestOfTheSearch) {
     EXPECT_EQ(pumpCalls, 1000);
 }
 
-TEST_F(SearchFixture, NestedSearchRunsToItsEndThenTheOuterResumes) {
+TEST_F(SearchFixture, NestedSearchRunsToItsEndThenTheOuterResumes)
+{
     actionAt = 50;
     action = [this] { SearchFractions(fractions, ratios, values, [] {}); };
     Run("3.14159");
@@ -140,7 +150,8 @@ TEST_F(SearchFixture, NestedSearchRunsToItsEndThenTheOuterResumes) {
     EXPECT_EQ(pumpCalls, 99999);
 }
 
-TEST_F(SearchFixture, NestedSearchOnAnExactTargetListsItTwice) {
+TEST_F(SearchFixture, NestedSearchOnAnExactTargetListsItTwice)
+{
     actionAt = 1;
     action = [this] { SearchFractions(fractions, ratios, values, [] {}); };
     Run("0.5");
@@ -149,7 +160,8 @@ TEST_F(SearchFixture, NestedSearchOnAnExactTargetListsItTwice) {
     EXPECT_EQ(pumpCalls, 2);
 }
 
-TEST_F(SearchFixture, CancelInANestedSearchEndsBoth) {
+TEST_F(SearchFixture, CancelInANestedSearchEndsBoth)
+{
     actionAt = 10;
     action = [this] {
         int inner = 0;
@@ -164,7 +176,8 @@ TEST_F(SearchFixture, CancelInANestedSearchEndsBoth) {
     EXPECT_EQ(pumpCalls, 10);
 }
 
-TEST_F(SearchFixture, TooLargeTargetsStopWithAnErrorAndKeepTheirLines) {
+TEST_F(SearchFixture, TooLargeTargetsStopWithAnErrorAndKeepTheirLines)
+{
     const struct {
         std::string target;
         std::vector<std::string> fractions;  // listed before the search ended
@@ -197,16 +210,25 @@ TEST_F(SearchFixture, TooLargeTargetsStopWithAnErrorAndKeepTheirLines) {
     }
 }
 
-TEST(GreatestCommonDivisor, TruncatingEuclid) {
+TEST(GreatestCommonDivisor, TruncatingEuclid)
+{
     const struct {
         std::int64_t m, n, expected;
-    } cases[] = {{0, 1, 1},  {0, 7, 7},  {22, 7, 1},           {355, 113, 1}, {12, 18, 6},
-                 {18, 12, 6}, {1, 1, 1}, {9223372036854775807, 7, 7}, {9223372036854775807, 3, 1}, {9000000000000000000, 99999, 9}};
-    for (const auto& c : cases)
-        EXPECT_EQ(rationary::GreatestCommonDivisor(c.m, c.n), c.expected) << c.m << ", " << c.n;
+    } cases[] = {{0, 1, 1},
+                 {0, 7, 7},
+                 {22, 7, 1},
+                 {355, 113, 1},
+                 {12, 18, 6},
+                 {18, 12, 6},
+                 {1, 1, 1},
+                 {9223372036854775807, 7, 7},
+                 {9223372036854775807, 3, 1},
+                 {9000000000000000000, 99999, 9}};
+    for (const auto& c : cases) EXPECT_EQ(rationary::GreatestCommonDivisor(c.m, c.n), c.expected) << c.m << ", " << c.n;
 }
 
-TEST(HurwitzBound, HasTheDoublePrecisionBitPattern) {
+TEST(HurwitzBound, HasTheDoublePrecisionBitPattern)
+{
     unsigned char bytes[sizeof(long double)] = {};
     const long double bound = rationary::HurwitzBound;
     std::memcpy(bytes, &bound, sizeof bound);

@@ -21,9 +21,10 @@ struct Target {
     long double value = 0;  // TargetValue after it was set
 };
 
-inline const std::vector<std::string>& Names() {
-    static const std::vector<std::string> names = {"short", "long", "tiny", "near_rational",
-                                                   "near_bound", "threshold", "large", "too_large", "bits"};
+inline const std::vector<std::string>& Names()
+{
+    static const std::vector<std::string> names = {"short",     "long",  "tiny",      "near_rational", "near_bound",
+                                                   "threshold", "large", "too_large", "bits"};
     return names;
 }
 
@@ -32,7 +33,8 @@ public:
     explicit Generator(std::uint64_t seed) : random_(seed) {}
 
     // Sets TargetValue to the next target of the family and returns it.
-    Target Next(const std::string& family) {
+    Target Next(const std::string& family)
+    {
         if (family == "bits") return SetBits();
         const std::string text = Text(family);
         rationary::ParseTargetText(text);
@@ -41,18 +43,21 @@ public:
 
 private:
     std::uint64_t Below(std::uint64_t n) { return random_() % n; }
-    std::string Digits(int count) {
+    std::string Digits(int count)
+    {
         std::string digits;
         for (int i = 0; i < count; ++i) digits += static_cast<char>('0' + Below(10));
         return digits;
     }
-    static std::string Printed(long double value, int decimals) {
+    static std::string Printed(long double value, int decimals)
+    {
         char buffer[128];
         std::snprintf(buffer, sizeof buffer, "%.*Lf", decimals, value);  // the C locale: tests never set one
         return buffer;
     }
 
-    std::string Text(const std::string& family) {
+    std::string Text(const std::string& family)
+    {
         if (family == "short") return std::to_string(Below(1000)) + "." + Digits(1 + static_cast<int>(Below(8)));
         if (family == "long") {
             // 19 to 27 significant digits: the accumulator rounds as it grows.
@@ -61,7 +66,9 @@ private:
             return (integer == 0 ? "0" : std::to_string(1 + Below(9)) + Digits(integer - 1)) + "." +
                    Digits(digits - integer);
         }
-        if (family == "tiny") return "0." + std::string(Below(30), '0') + std::to_string(1 + Below(9)) + Digits(static_cast<int>(Below(15)));
+        if (family == "tiny")
+            return "0." + std::string(Below(30), '0') + std::to_string(1 + Below(9)) +
+                   Digits(static_cast<int>(Below(15)));
         if (family == "near_rational") {
             // p/q rounded to 18..26 decimals: many are the exact value of p/q.
             const long double q = static_cast<long double>(1 + Below(99999));
@@ -94,13 +101,15 @@ private:
             // q * x reaches 2^63 at some denominator q' below 100000, or never:
             // x = 2^63 / q' within a relative 10^-9, with 5 to 9 decimals.
             const long double q = static_cast<long double>(1 + Below(120000));
-            const long double x = 9223372036854775807.0L / q * (1 + (static_cast<long double>(Below(2001)) - 1000) * 1e-12L);
+            const long double x =
+                9223372036854775807.0L / q * (1 + (static_cast<long double>(Below(2001)) - 1000) * 1e-12L);
             return Printed(std::floor(x), 0) + "." + Digits(5 + static_cast<int>(Below(5)));
         }
         throw std::invalid_argument("no target family " + family);
     }
 
-    Target SetBits() {
+    Target SetBits()
+    {
         // A random significand with its integer bit, at an exponent from
         // 2^-40 to 2^40.
         const std::uint64_t significand = random_() | (std::uint64_t{1} << 63);

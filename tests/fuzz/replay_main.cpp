@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
 namespace {
 
-bool ReadFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes) {
+bool ReadFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes)
+{
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -26,7 +27,8 @@ bool ReadFile(const std::filesystem::path& path, std::vector<std::uint8_t>& byte
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc < 2) {
         std::cerr << "usage: " << argv[0] << " corpus-folder...\n";
         return 2;

@@ -156,8 +156,8 @@ private slots:
     void typingReparsesEveryKeyThenFindListsTheFractions()
     {
         const QString text = "3.14159";
-        const long double expected[] = {3, 3, 31 / 10.0L, 314 / 100.0L, 3141 / 1000.0L, 31415 / 10000.0L,
-                                        314159 / 100000.0L};
+        const long double expected[] = {
+            3, 3, 31 / 10.0L, 314 / 100.0L, 3141 / 1000.0L, 31415 / 10000.0L, 314159 / 100000.0L};
         QWidget* edit = Widget(Form1->Edit1);
         for (int i = 0; i < text.size(); ++i) {
             QTest::keyClick(edit, text[i].toLatin1());

@@ -113,15 +113,24 @@ private slots:
         QTest::addColumn<QRect>("bounds");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<int>("tabOrder");  // -1: not in the tab order
-        QTest::newRow("Label1") << "Label1" << "TLabel" << QRect(8, 37, 40, 13) << "Number:" << -1;
-        QTest::newRow("Edit1") << "Edit1" << "TEdit" << QRect(56, 32, 241, 21) << "" << 0;
-        QTest::newRow("Memo1") << "Memo1" << "TMemo" << QRect(8, 72, 185, 249) << "" << 1;
-        QTest::newRow("Button1") << "Button1" << "TButton" << QRect(312, 32, 65, 25) << "&Find" << 2;
-        QTest::newRow("Memo2") << "Memo2" << "TMemo" << QRect(208, 72, 185, 249) << "" << 3;
-        QTest::newRow("Memo3") << "Memo3" << "TMemo" << QRect(408, 72, 185, 249) << "" << 4;
-        QTest::newRow("Button2") << "Button2" << "TButton" << QRect(384, 32, 65, 25) << "&Cancel" << 5;
-        QTest::newRow("Button3") << "Button3" << "TButton" << QRect(456, 32, 65, 25) << "&Exit" << 6;
-        QTest::newRow("Button4") << "Button4" << "TButton" << QRect(528, 32, 65, 25) << "About" << 7;
+        QTest::newRow("Label1") << "Label1"
+                                << "TLabel" << QRect(8, 37, 40, 13) << "Number:" << -1;
+        QTest::newRow("Edit1") << "Edit1"
+                               << "TEdit" << QRect(56, 32, 241, 21) << "" << 0;
+        QTest::newRow("Memo1") << "Memo1"
+                               << "TMemo" << QRect(8, 72, 185, 249) << "" << 1;
+        QTest::newRow("Button1") << "Button1"
+                                 << "TButton" << QRect(312, 32, 65, 25) << "&Find" << 2;
+        QTest::newRow("Memo2") << "Memo2"
+                               << "TMemo" << QRect(208, 72, 185, 249) << "" << 3;
+        QTest::newRow("Memo3") << "Memo3"
+                               << "TMemo" << QRect(408, 72, 185, 249) << "" << 4;
+        QTest::newRow("Button2") << "Button2"
+                                 << "TButton" << QRect(384, 32, 65, 25) << "&Cancel" << 5;
+        QTest::newRow("Button3") << "Button3"
+                                 << "TButton" << QRect(456, 32, 65, 25) << "&Exit" << 6;
+        QTest::newRow("Button4") << "Button4"
+                                 << "TButton" << QRect(528, 32, 65, 25) << "About" << 7;
     }
 
     void controlsFollowTheLayout()
@@ -141,7 +150,8 @@ private slots:
         // Inside the client area: the layout keeps 26/24-pixel right/bottom margins at most.
         QVERIFY(QRect(QPoint(0, 0), Form1->Window()->size()).contains(bounds));
         QVERIFY(bounds.right() + 1 <= 619 - 26 && bounds.bottom() + 1 <= 345 - 24);
-        if (auto* label = dynamic_cast<vcl::TLabel*>(control)) QCOMPARE(QString::fromStdString(label->Caption()), caption);
+        if (auto* label = dynamic_cast<vcl::TLabel*>(control))
+            QCOMPARE(QString::fromStdString(label->Caption()), caption);
         if (auto* button = dynamic_cast<vcl::TButton*>(control)) {
             QCOMPARE(QString::fromStdString(button->Caption()), caption);
         }
@@ -183,7 +193,7 @@ private slots:
         QCOMPARE(Form1->ActiveControl(), static_cast<vcl::TWinControl*>(Form1->Edit1));
         QVERIFY(Form1->Edit1->Focused());
         QCOMPARE(QApplication::focusWidget(), Form1->Edit1->Widget());
-        const std::vector<vcl::TWinControl*> order = {Form1->Memo1, Form1->Button1, Form1->Memo2, Form1->Memo3,
+        const std::vector<vcl::TWinControl*> order = {Form1->Memo1,   Form1->Button1, Form1->Memo2,   Form1->Memo3,
                                                       Form1->Button2, Form1->Button3, Form1->Button4, Form1->Edit1};
         for (vcl::TWinControl* expected : order) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -268,11 +278,12 @@ private slots:
     {
         const QFont font = Form1->Label1->Widget()->font();
         const QFontInfo info(font);
-        QCOMPARE(font.family(), QString("MS Sans Serif"));  // what the form asks for
+        QCOMPARE(font.family(), QString("MS Sans Serif"));           // what the form asks for
         QCOMPARE(info.family(), QString("Liberation Sans Narrow"));  // what it gets
         QCOMPARE(info.pixelSize(), 11);
         const QFontMetrics metrics(font);
-        QVERIFY2(metrics.horizontalAdvance("Number:") <= 40, qPrintable(QString::number(metrics.horizontalAdvance("Number:"))));
+        QVERIFY2(metrics.horizontalAdvance("Number:") <= 40,
+                 qPrintable(QString::number(metrics.horizontalAdvance("Number:"))));
         QVERIFY(metrics.height() <= 13);
         for (vcl::TButton* button : Buttons()) {
             const QString text = Push(button)->text().remove('&');

@@ -81,7 +81,9 @@ void EngineReplay::CheckTriples(const Lists& lists) const
         const double v = Number(values[i], 0);
         const double c = static_cast<double>(p) / static_cast<double>(q);
         ok = ok && std::fabs(v - c) <= 1e-13 * std::max(1.0, std::fabs(c));
-        if (!ok) Fail("line " + std::to_string(i) + " is no fraction: \"" + f + "\" \"" + ratios[i] + "\" \"" + values[i] + "\"");
+        if (!ok)
+            Fail("line " + std::to_string(i) + " is no fraction: \"" + f + "\" \"" + ratios[i] + "\" \"" + values[i] +
+                 "\"");
     }
 }
 
@@ -109,8 +111,9 @@ void EngineReplay::Compare(const Lists& shown, const Lists& expected, bool threw
             Fail(detail);
         }
     }
-    if (threw != expected.threw) Fail(what + (threw ? " ended with an error the engine does not raise"
-                                                    : " did not end with the engine's overflow error"));
+    if (threw != expected.threw)
+        Fail(what + (threw ? " ended with an error the engine does not raise"
+                           : " did not end with the engine's overflow error"));
 }
 
 const Lists& EngineReplay::CachedFreshSearch(Extended target)
@@ -155,9 +158,9 @@ void EngineReplay::ReplayFrame(Frame& frame, VectorSink& fractions, VectorSink& 
         for (; next < frame.effects.size() && frame.effects[next].at == calls; ++next) {
             Effect& effect = frame.effects[next];
             switch (effect.kind) {
-            case Effect::Kind::SetText: rationary::ParseTargetText(effect.text); break;
-            case Effect::Kind::Cancel: rationary::CancelRequested = true; break;
-            case Effect::Kind::Child: ReplayFrame(*effect.child, fractions, ratios, values); break;
+                case Effect::Kind::SetText: rationary::ParseTargetText(effect.text); break;
+                case Effect::Kind::Cancel: rationary::CancelRequested = true; break;
+                case Effect::Kind::Child: ReplayFrame(*effect.child, fractions, ratios, values); break;
             }
         }
     };

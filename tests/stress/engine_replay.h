@@ -45,22 +45,22 @@ struct Effect {
 struct Frame {
     Extended startTarget = 0;
     std::size_t depth = 1;
-    bool hooked = true;     // the pump hook counted its denominators
-    bool final = false;     // the last Find: nothing may disturb it
+    bool hooked = true;  // the pump hook counted its denominators
+    bool final = false;  // the last Find: nothing may disturb it
     long pumpCalls = 0;
     long replayCalls = -1;
-    bool threw = false;     // its search ended with the engine's overflow error
+    bool threw = false;  // its search ended with the engine's overflow error
     bool replayThrew = false;
-    bool cancelled = false; // a Cancel ran inside it
+    bool cancelled = false;    // a Cancel ran inside it
     long patience = LONG_MAX;  // pump calls before it is cancelled
     long nextInjection = LONG_MAX;
-    long meanGap = 1;       // mean number of pump calls between two actions
+    long meanGap = 1;  // mean number of pump calls between two actions
     int injectionsLeft = 0;
     std::chrono::steady_clock::time_point started;
     std::chrono::milliseconds nativePatience{0};
-    long ticksInside = 0;   // timer events the window processed during it
-    long startedCpu = 0;    // the thread's processor time at its start, ms
-    long actionCpu = 0;     // processor time of the actions run inside it, ms
+    long ticksInside = 0;  // timer events the window processed during it
+    long startedCpu = 0;   // the thread's processor time at its start, ms
+    long actionCpu = 0;    // processor time of the actions run inside it, ms
     std::vector<Effect> effects;
 };
 

@@ -73,9 +73,10 @@ enum class Act {
 };
 
 constexpr std::array<const char*, static_cast<std::size_t>(Act::Count)> kActNames = {
-    "type",   "type target", "click entry",  "backspace", "delete", "select all+delete", "cut",
-    "cursor", "undo",        "paste 1 MB",   "paste",     "Find",   "Cancel",            "About",
-    "Alt+A",  "list keys",   "tab",          "wait",      "Exit",   "close box",
+    "type",   "type target", "click entry", "backspace",  "delete", "select all+delete",
+    "cut",    "cursor",      "undo",        "paste 1 MB", "paste",  "Find",
+    "Cancel", "About",       "Alt+A",       "list keys",  "tab",    "wait",
+    "Exit",   "close box",
 };
 
 // Relative weights: outside a search and inside one.
@@ -89,11 +90,38 @@ constexpr std::array<int, static_cast<std::size_t>(Act::Count)> kSearchWeights =
 // Targets a person types whole: mostly cheap exact ones, a few full walks,
 // and some that the engine refuses with its overflow error.
 const std::vector<std::string> kTargets = {
-    "0",       "0.5",       "0.125",   "0.001",    "0.25",       "2.5",      "1.75",     "0.2",
-    "0.0625",  "7",         ".5",      "5.",       "0,5",        "1,25",     "1.2.3",    "1e5",
-    "abc",     "99999.5",   "3.1",     "0.03125",  "12.375",     "98765432.1", "0.1",    "42",
-    "3.14159", "0.333333333333333333333", "2.71828", "0.00001", "",
-    "12345678901234567890",  "9999999999999.99",    "92233720368547.75807",
+    "0",
+    "0.5",
+    "0.125",
+    "0.001",
+    "0.25",
+    "2.5",
+    "1.75",
+    "0.2",
+    "0.0625",
+    "7",
+    ".5",
+    "5.",
+    "0,5",
+    "1,25",
+    "1.2.3",
+    "1e5",
+    "abc",
+    "99999.5",
+    "3.1",
+    "0.03125",
+    "12.375",
+    "98765432.1",
+    "0.1",
+    "42",
+    "3.14159",
+    "0.333333333333333333333",
+    "2.71828",
+    "0.00001",
+    "",
+    "12345678901234567890",
+    "9999999999999.99",
+    "92233720368547.75807",
 };
 
 constexpr std::string_view kTypedChars = "0123456789012345678901234567890123456789...,, -ex";
@@ -126,21 +154,24 @@ public:
 
     void PrintSummary() const
     {
-        std::printf("stress: seed %llu: %ld actions (%ld inside searches) in %ld sessions (%ld on the real pump), %.1f s\n",
-                    static_cast<unsigned long long>(seed_), actionsDone_, actionsInSearch_, sessions_, nativeSessions_,
-                    seconds_);
+        std::printf(
+            "stress: seed %llu: %ld actions (%ld inside searches) in %ld sessions (%ld on the real pump), %.1f s\n",
+            static_cast<unsigned long long>(seed_), actionsDone_, actionsInSearch_, sessions_, nativeSessions_,
+            seconds_);
         std::printf("stress: actions:");
         for (std::size_t i = 0; i < kActNames.size(); ++i) {
             std::printf(" %s %ld/%ld%s", kActNames[i], actCounts_[i][0], actCounts_[i][1],
                         i + 1 < kActNames.size() ? "," : "\n");
         }
-        std::printf("stress: searches %ld (nested %ld, deepest %zu), replayed %ld, compared with a fresh search %ld, "
-                    "full walks %ld, cancelled %ld, ended by the overflow error %ld, denominators walked %ld\n",
-                    searches_, nestedSearches_, deepest_, replayed_, freshCompared_, fullWalks_, cancelledSearches_,
-                    threwSearches_, pumpCalls_);
-        std::printf("stress: sessions ended by Exit %ld and by the close box %ld, %ld of them during a search; "
-                    "About boxes %ld, error boxes %ld, 1 MB pastes that reached the entry %ld\n",
-                    endedByExit_, endedByClose_, endedDuringSearch_, aboutBoxes_, errorBoxes_, bigPastes_);
+        std::printf(
+            "stress: searches %ld (nested %ld, deepest %zu), replayed %ld, compared with a fresh search %ld, "
+            "full walks %ld, cancelled %ld, ended by the overflow error %ld, denominators walked %ld\n",
+            searches_, nestedSearches_, deepest_, replayed_, freshCompared_, fullWalks_, cancelledSearches_,
+            threwSearches_, pumpCalls_);
+        std::printf(
+            "stress: sessions ended by Exit %ld and by the close box %ld, %ld of them during a search; "
+            "About boxes %ld, error boxes %ld, 1 MB pastes that reached the entry %ld\n",
+            endedByExit_, endedByClose_, endedDuringSearch_, aboutBoxes_, errorBoxes_, bigPastes_);
         std::fflush(stdout);
     }
 
@@ -148,8 +179,11 @@ public:
     bool FinalChecked() const { return finalChecked_; }
     long AboutClicks() const { return aboutClicks_; }
     long AboutBoxes() const { return aboutBoxes_; }
-    long BigPasteAttempts() const { return actCounts_[static_cast<std::size_t>(Act::PasteBig)][0] +
-                                           actCounts_[static_cast<std::size_t>(Act::PasteBig)][1]; }
+    long BigPasteAttempts() const
+    {
+        return actCounts_[static_cast<std::size_t>(Act::PasteBig)][0] +
+               actCounts_[static_cast<std::size_t>(Act::PasteBig)][1];
+    }
     long BigPastes() const { return bigPastes_; }
 
 private:
@@ -259,7 +293,8 @@ private:
             sessionEndAsked_ = true;
             NoteSessionEnd(true);
         });
-        QObject::connect(Push(Form1->Button4), &QAbstractButton::clicked, Push(Form1->Button4), [this] { ++aboutClicks_; });
+        QObject::connect(Push(Form1->Button4), &QAbstractButton::clicked, Push(Form1->Button4),
+                         [this] { ++aboutClicks_; });
     }
 
     // A zero timer performs the next action from inside the event loop. It
@@ -320,20 +355,20 @@ private:
     void FinalStep()
     {
         switch (finalStep_++) {
-        case 0:
-            // A new session's entry starts empty while the target stays what
-            // the last one left: type, so that the two agree again.
-            if (sessionTextChanges_ == 0) Perform(Act::TypeTarget, false);
-            break;
-        case 1:
-            finalFindPending_ = true;
-            Perform(Act::Find, false);
-            if (!finalChecked_) Fail("the last Find did not run");
-            break;
-        default:
-            Perform(Chance(0.5) ? Act::Exit : Act::CloseBox, false);
-            if (!Application->Terminated()) --finalStep_;  // try again
-            break;
+            case 0:
+                // A new session's entry starts empty while the target stays what
+                // the last one left: type, so that the two agree again.
+                if (sessionTextChanges_ == 0) Perform(Act::TypeTarget, false);
+                break;
+            case 1:
+                finalFindPending_ = true;
+                Perform(Act::Find, false);
+                if (!finalChecked_) Fail("the last Find did not run");
+                break;
+            default:
+                Perform(Chance(0.5) ? Act::Exit : Act::CloseBox, false);
+                if (!Application->Terminated()) --finalStep_;  // try again
+                break;
         }
     }
 
@@ -380,7 +415,7 @@ private:
 
     void OnCancel()
     {
-        if (frames_.empty()) return;  // while idle: the next Find clears it
+        if (frames_.empty()) return;                           // while idle: the next Find clears it
         for (Frame* frame : frames_) frame->cancelled = true;  // every running search sees it
         Frame& frame = *frames_.back();
         frame.effects.push_back({Effect::Kind::Cancel, frame.pumpCalls, {}, nullptr});
@@ -400,8 +435,8 @@ private:
             frame->final = true;
         } else {
             frame->patience = budgetLeft && Chance(0.35) ? LONG_MAX : LogUniform(1, budgetLeft ? 100'000 : 5'000);
-            frame->nativePatience =
-                std::chrono::milliseconds(budgetLeft && Chance(0.3) ? 1'000'000 : LogUniform(1, budgetLeft ? 2'000 : 100));
+            frame->nativePatience = std::chrono::milliseconds(
+                budgetLeft && Chance(0.3) ? 1'000'000 : LogUniform(1, budgetLeft ? 2'000 : 100));
             frame->injectionsLeft = Chance(0.25) ? 0 : static_cast<int>(Uniform(1, 25));
             frame->meanGap = kMeanGaps[Uniform(0, kMeanGaps.size() - 1)];
             frame->nextInjection = 1 + Geometric(*frame);
@@ -530,11 +565,15 @@ private:
     QPoint PointIn(vcl::TControl* control)
     {
         const QWidget* widget = control->Widget();
-        const QPoint local(static_cast<int>(Uniform(2, widget->width() - 3)), static_cast<int>(Uniform(2, widget->height() - 3)));
+        const QPoint local(static_cast<int>(Uniform(2, widget->width() - 3)),
+                           static_cast<int>(Uniform(2, widget->height() - 3)));
         return widget->mapTo(Form1->Window(), local);
     }
     void Click(vcl::TControl* control) { QTest::mouseClick(Window(), Qt::LeftButton, {}, PointIn(control)); }
-    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { QTest::keyClick(Window(), key, modifiers); }
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(Window(), key, modifiers);
+    }
     void Type(std::string_view text)
     {
         for (char c : text) QTest::keyClick(Window(), c);
@@ -573,27 +612,27 @@ private:
         const long cpuBefore = ThreadMilliseconds();
 
         switch (act) {
-        case Act::TypeChars: TypeChars(); break;
-        case Act::TypeTarget: TypeTarget(); break;
-        case Act::ClickEntry: ClickEntry(); break;
-        case Act::Backspace: Backspace(); break;
-        case Act::DeleteKey: DeleteKey(); break;
-        case Act::SelectAllDelete: SelectAllDelete(); break;
-        case Act::Cut: Cut(); break;
-        case Act::MoveCursor: MoveCursor(); break;
-        case Act::Undo: Undo(); break;
-        case Act::PasteBig: PasteBig(); break;
-        case Act::PasteClipboard: PasteClipboard(); break;
-        case Act::Find: Press(Form1->Button1, Qt::Key_F); break;
-        case Act::Cancel: Press(Form1->Button2, Qt::Key_C); break;
-        case Act::About: About(); break;
-        case Act::AltA: AltA(); break;
-        case Act::Memo: Memo(); break;
-        case Act::Tab: Tab(); break;
-        case Act::Wait: Wait(inSearch); break;
-        case Act::Exit: Exit(); break;
-        case Act::CloseBox: CloseBox(); break;
-        case Act::Count: break;
+            case Act::TypeChars: TypeChars(); break;
+            case Act::TypeTarget: TypeTarget(); break;
+            case Act::ClickEntry: ClickEntry(); break;
+            case Act::Backspace: Backspace(); break;
+            case Act::DeleteKey: DeleteKey(); break;
+            case Act::SelectAllDelete: SelectAllDelete(); break;
+            case Act::Cut: Cut(); break;
+            case Act::MoveCursor: MoveCursor(); break;
+            case Act::Undo: Undo(); break;
+            case Act::PasteBig: PasteBig(); break;
+            case Act::PasteClipboard: PasteClipboard(); break;
+            case Act::Find: Press(Form1->Button1, Qt::Key_F); break;
+            case Act::Cancel: Press(Form1->Button2, Qt::Key_C); break;
+            case Act::About: About(); break;
+            case Act::AltA: AltA(); break;
+            case Act::Memo: Memo(); break;
+            case Act::Tab: Tab(); break;
+            case Act::Wait: Wait(inSearch); break;
+            case Act::Exit: Exit(); break;
+            case Act::CloseBox: CloseBox(); break;
+            case Act::Count: break;
         }
 
         if (frames_.size() != actionFrames_.back()) Fail("a search outlived the action that started it");
@@ -684,7 +723,8 @@ private:
             Key(Qt::Key_Insert, Qt::ShiftModifier);
         }
         if (intoEntry) {
-            if (Line()->text().size() < 10'000) Fail("a 1 MB paste left the entry with " + std::to_string(Line()->text().size()) + " characters");
+            if (Line()->text().size() < 10'000)
+                Fail("a 1 MB paste left the entry with " + std::to_string(Line()->text().size()) + " characters");
             ++bigPastes_;
         }
     }
@@ -714,11 +754,11 @@ private:
         Click(memo);
         Key(Qt::Key_A, Qt::ControlModifier);
         switch (Uniform(0, 4)) {
-        case 0: Key(Qt::Key_C, Qt::ControlModifier); break;
-        case 1: Key(Qt::Key_V, Qt::ControlModifier); break;
-        case 2: Key(Qt::Key_X, Qt::ControlModifier); break;
-        case 3: Key(Qt::Key_Backspace); break;
-        default: Type("12.5"); break;
+            case 0: Key(Qt::Key_C, Qt::ControlModifier); break;
+            case 1: Key(Qt::Key_V, Qt::ControlModifier); break;
+            case 2: Key(Qt::Key_X, Qt::ControlModifier); break;
+            case 3: Key(Qt::Key_Backspace); break;
+            default: Type("12.5"); break;
         }
         if (searches_ == searchesBefore && memo->Text() != before) Fail("a read-only list changed under the keyboard");
     }
@@ -792,8 +832,8 @@ private:
     int terminatedIdleTicks_ = 0;
     std::string current_ = "start";
 
-    std::vector<Frame*> frames_;        // the running searches, innermost last
-    std::unique_ptr<Frame> root_;       // the outermost one, owning the rest
+    std::vector<Frame*> frames_;             // the running searches, innermost last
+    std::unique_ptr<Frame> root_;            // the outermost one, owning the rest
     std::vector<std::size_t> actionFrames_;  // searches running when each running action began
     EngineReplay replay_{[this](const std::string& what) { Fail(what); }};
 
@@ -814,7 +854,7 @@ Outcome RunStress(const Options& options, Watchdog& watchdog)
     StressDriver driver(options.seed, options.actions, options.walkBudget, options.nativePercent, watchdog);
     driver.RunSessions();
     driver.PrintSummary();
-    return {driver.ActionsDone(), driver.FinalChecked(), driver.AboutClicks(),
+    return {driver.ActionsDone(), driver.FinalChecked(),     driver.AboutClicks(),
             driver.AboutBoxes(),  driver.BigPasteAttempts(), driver.BigPastes()};
 }
 

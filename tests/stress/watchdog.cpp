@@ -43,8 +43,8 @@ void Watchdog::Loop()
             std::fprintf(stderr,
                          "stress: WATCHDOG: no action completed for %lld s; busy with: %s; seed %llu "
                          "(RATIONARY_STRESS_SEED=%llu repeats the sequence)\n",
-                         static_cast<long long>(idle / 1000), current_.c_str(),
-                         static_cast<unsigned long long>(seed_), static_cast<unsigned long long>(seed_));
+                         static_cast<long long>(idle / 1000), current_.c_str(), static_cast<unsigned long long>(seed_),
+                         static_cast<unsigned long long>(seed_));
             std::fflush(stderr);
             std::abort();
         }

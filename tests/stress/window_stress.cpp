@@ -116,17 +116,18 @@ private slots:
                                        : std::random_device{}() * 65536ull + std::random_device{}() % 65536;
         const long long actions = EnvInteger("RATIONARY_STRESS_ACTIONS", kDefaultActions);
         const long long watchdogSeconds = EnvInteger("RATIONARY_STRESS_WATCHDOG", kDefaultWatchdogSeconds);
-        std::printf("stress: seed %llu, %lld actions, watchdog %lld s, decimal separator '%c' "
-                    "(RATIONARY_STRESS_SEED=%llu repeats it)\n",
-                    static_cast<unsigned long long>(seed), actions, watchdogSeconds, rationary::DecimalSeparator,
-                    static_cast<unsigned long long>(seed));
+        std::printf(
+            "stress: seed %llu, %lld actions, watchdog %lld s, decimal separator '%c' "
+            "(RATIONARY_STRESS_SEED=%llu repeats it)\n",
+            static_cast<unsigned long long>(seed), actions, watchdogSeconds, rationary::DecimalSeparator,
+            static_cast<unsigned long long>(seed));
         std::fflush(stdout);
 
         Watchdog watchdog(watchdogSeconds, seed);
-        const stress::Outcome outcome = stress::RunStress(
-            {seed, actions, EnvInteger("RATIONARY_STRESS_WALK_BUDGET", kDefaultWalkBudget),
-             std::min(EnvInteger("RATIONARY_STRESS_NATIVE_PERCENT", kDefaultNativePercent), 100LL)},
-            watchdog);
+        const stress::Outcome outcome =
+            stress::RunStress({seed, actions, EnvInteger("RATIONARY_STRESS_WALK_BUDGET", kDefaultWalkBudget),
+                               std::min(EnvInteger("RATIONARY_STRESS_NATIVE_PERCENT", kDefaultNativePercent), 100LL)},
+                              watchdog);
 
         QVERIFY(outcome.actionsDone >= actions);
         QVERIFY(outcome.finalChecked);

@@ -7,8 +7,7 @@
 
 namespace pi_lists {
 
-inline const std::vector<std::string> kFractions = {"3 / 1", "22 / 7", "355 / 113", "9563 / 3044",
-                                                    "76149 / 24239"};
+inline const std::vector<std::string> kFractions = {"3 / 1", "22 / 7", "355 / 113", "9563 / 3044", "76149 / 24239"};
 inline const std::vector<std::string> kRatios = {"E/M=0.316604852676392", "E/M=0.138837456703186",
                                                  "E/M=0.0833829715847969", "E/M=0.272263646125793",
                                                  "E/M=0.542000532150269"};

@@ -10,7 +10,8 @@
 class VectorSink final : public rationary::LineSink {
 public:
     void Add(const std::string& line) override { lines.push_back(line); }
-    void Clear() override {
+    void Clear() override
+    {
         lines.clear();
         ++clears;
     }

@@ -31,14 +31,16 @@ struct Label : Component {
 
 using Registry = vcl::ClassRegistry<std::unique_ptr<Component>(int)>;
 
-Registry MakeRegistry() {
+Registry MakeRegistry()
+{
     Registry registry;
     registry.Register("TButton", [](int tag) { return std::make_unique<Button>(tag); });
     registry.Register("TLabel", [](int tag) { return std::make_unique<Label>(tag); });
     return registry;
 }
 
-TEST(CoreClassRegistry, CreatesTheRegisteredClassWithItsArguments) {
+TEST(CoreClassRegistry, CreatesTheRegisteredClassWithItsArguments)
+{
     const Registry registry = MakeRegistry();
     const auto button = registry.Create("TButton", 7);
     const auto label = registry.Create("tlabel", 8);  // names compare case-insensitively
@@ -51,7 +53,8 @@ TEST(CoreClassRegistry, CreatesTheRegisteredClassWithItsArguments) {
     EXPECT_EQ(registry.ClassNames(), (std::vector<std::string>{"TButton", "TLabel"}));
 }
 
-TEST(CoreClassRegistry, ErrorsNameTheClass) {
+TEST(CoreClassRegistry, ErrorsNameTheClass)
+{
     Registry registry = MakeRegistry();
     EXPECT_EQ(MessageOf([&] { registry.Create("TFoo", 0); }), "Class TFoo not found");
     EXPECT_EQ(MessageOf([&] { registry.Create("", 0); }), "Class  not found");
@@ -65,7 +68,8 @@ TEST(CoreClassRegistry, ErrorsNameTheClass) {
     EXPECT_FALSE(registry.Contains("TEmpty"));
 }
 
-TEST(CoreClassRegistry, FactoryExceptionsPassThrough) {
+TEST(CoreClassRegistry, FactoryExceptionsPassThrough)
+{
     vcl::ClassRegistry<Component*(int)> registry;  // a registry of parent-owned objects
     registry.Register("TBroken", [](int) -> Component* { throw std::runtime_error("no parent"); });
     EXPECT_THROW(registry.Create("TBroken", 0), std::runtime_error);
@@ -74,7 +78,8 @@ TEST(CoreClassRegistry, FactoryExceptionsPassThrough) {
 // SameText, CompareText, UpperCase and TextLess fold A-Z and a-z only: a
 // locale's folding, a signed char or folding to upper case would change the
 // rows with bytes above 0x7F and the '[' row.
-TEST(CoreIdentifiers, CaseFoldingIsAsciiOnly) {
+TEST(CoreIdentifiers, CaseFoldingIsAsciiOnly)
+{
     struct Case {
         std::string a;
         std::string b;
@@ -84,13 +89,13 @@ TEST(CoreIdentifiers, CaseFoldingIsAsciiOnly) {
         {"Caption", "CAPTION", 0},
         {"tedit", "TEdit", 0},
         {"", "", 0},
-        {"TButton", "tedit", -1},      // "tbutton" < "tedit"
-        {"TEdit", "TEdit1", -1},       // a prefix sorts first
+        {"TButton", "tedit", -1},  // "tbutton" < "tedit"
+        {"TEdit", "TEdit1", -1},   // a prefix sorts first
         {"TEDIT1", "tedit", 1},
         {"Edit_1", "EDIT_1", 0},
-        {"[", "A", -1},                // folded to lower case: '[' (0x5B) before 'a' (0x61), though after 'A'
-        {"\xC4", "\xE4", -1},          // Latin-1 Ä and ä stay distinct
-        {"\xE4", "z", 1},              // bytes above 0x7F compare unsigned
+        {"[", "A", -1},        // folded to lower case: '[' (0x5B) before 'a' (0x61), though after 'A'
+        {"\xC4", "\xE4", -1},  // Latin-1 Ä and ä stay distinct
+        {"\xE4", "z", 1},      // bytes above 0x7F compare unsigned
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.a + " / " + c.b);

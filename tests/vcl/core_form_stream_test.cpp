@@ -19,13 +19,15 @@ using vcl::FormObject;
 using vcl::FormValue;
 using namespace vcl_test;
 
-std::vector<unsigned char> EmbeddedMainForm() {
+std::vector<unsigned char> EmbeddedMainForm()
+{
     vcl_core_test_resources_resources::Register();
     const auto bytes = vcl::FindResource("TFORM1");
     return {bytes.begin(), bytes.end()};
 }
 
-TEST(CoreFormStream, MainFormTextParsesToTheExpectedTree) {
+TEST(CoreFormStream, MainFormTextParsesToTheExpectedTree)
+{
     const FormObject form = vcl::ParseFormText(ReadTextFile(VCL_TEST_MAIN_FORM_TEXT));
     EXPECT_EQ(form.className, "TForm1");
     EXPECT_EQ(form.name, "Form1");
@@ -39,8 +41,9 @@ TEST(CoreFormStream, MainFormTextParsesToTheExpectedTree) {
     EXPECT_EQ(*FindProperty(form, "Position"), Ident("poScreenCenter"));
 
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"Label1", "TLabel"}, {"Edit1", "TEdit"},     {"Memo1", "TMemo"},     {"Button1", "TButton"}, {"Memo2", "TMemo"},
-        {"Memo3", "TMemo"},   {"Button2", "TButton"}, {"Button3", "TButton"}, {"Button4", "TButton"},
+        {"Label1", "TLabel"},   {"Edit1", "TEdit"},     {"Memo1", "TMemo"},
+        {"Button1", "TButton"}, {"Memo2", "TMemo"},     {"Memo3", "TMemo"},
+        {"Button2", "TButton"}, {"Button3", "TButton"}, {"Button4", "TButton"},
     };
     ASSERT_EQ(form.children.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -56,7 +59,8 @@ TEST(CoreFormStream, MainFormTextParsesToTheExpectedTree) {
     EXPECT_EQ(*FindProperty(form.children[3], "Caption"), Str("&Find"));
 }
 
-TEST(CoreFormStream, EmbeddedMainFormIsTheTextCompiledAndReadsBackIdentically) {
+TEST(CoreFormStream, EmbeddedMainFormIsTheTextCompiledAndReadsBackIdentically)
+{
     const FormObject fromText = vcl::ParseFormText(ReadTextFile(VCL_TEST_MAIN_FORM_TEXT));
     const std::vector<unsigned char> embedded = EmbeddedMainForm();
     EXPECT_EQ(embedded, vcl::WriteFormStream(fromText));
@@ -68,7 +72,8 @@ TEST(CoreFormStream, EmbeddedMainFormIsTheTextCompiledAndReadsBackIdentically) {
 // A stream written out by hand from the format, one property per value type.
 // It pins the layout that a reader and writer could otherwise get wrong in
 // the same way (byte order, type codes, terminators).
-TEST(CoreFormStream, HandWrittenStreamMatchesTreeBothWays) {
+TEST(CoreFormStream, HandWrittenStreamMatchesTreeBothWays)
+{
     StreamBuilder b;
     b.Signature().Short("TF").Short("F");
     b.Short("A").Bytes({0x02, 0x01});
@@ -90,18 +95,9 @@ TEST(CoreFormStream, HandWrittenStreamMatchesTreeBothWays) {
 
     FormObject tree{"TF", "F", {}, {}};
     tree.properties = {
-        {"A", Int(1)},
-        {"B", Int(-2)},
-        {"C", Int(300)},
-        {"D", Int(-70000)},
-        {"E", Int(5000000000)},
-        {"X", Real(1.5L)},
-        {"S", Str("hi")},
-        {"I", Ident("clRed")},
-        {"T", Bool(true)},
-        {"U", Bool(false)},
-        {"Z", Set({"a", "bc"})},
-        {"L", List({Int(1), Str("x"), List({})})},
+        {"A", Int(1)},          {"B", Int(-2)},     {"C", Int(300)},         {"D", Int(-70000)},
+        {"E", Int(5000000000)}, {"X", Real(1.5L)},  {"S", Str("hi")},        {"I", Ident("clRed")},
+        {"T", Bool(true)},      {"U", Bool(false)}, {"Z", Set({"a", "bc"})}, {"L", List({Int(1), Str("x"), List({})})},
         {"N", Nil()},
     };
     tree.children.push_back(FormObject{"TC", "C1", {}, {}});
@@ -112,7 +108,8 @@ TEST(CoreFormStream, HandWrittenStreamMatchesTreeBothWays) {
 
 // Integers go in the shortest of Int8/Int16/Int32/Int64 and strings longer
 // than 255 bytes become LString; both read back to the same value.
-TEST(CoreFormStream, WritesTheShortestEncodingAndReadsItBack) {
+TEST(CoreFormStream, WritesTheShortestEncodingAndReadsItBack)
+{
     struct Case {
         FormValue value;
         unsigned char typeByte;
@@ -159,7 +156,8 @@ TEST(CoreFormStream, WritesTheShortestEncodingAndReadsItBack) {
               (std::vector<unsigned char>{0x34, 0x12, 0x00, 0x00}));
 }
 
-TEST(CoreFormStream, EveryProperPrefixOfTheMainFormIsRejected) {
+TEST(CoreFormStream, EveryProperPrefixOfTheMainFormIsRejected)
+{
     const std::vector<unsigned char> whole = EmbeddedMainForm();
     ASSERT_GT(whole.size(), 100u);
     for (std::size_t n = 0; n < whole.size(); ++n) {
@@ -180,7 +178,8 @@ TEST(CoreFormStream, EveryProperPrefixOfTheMainFormIsRejected) {
               std::string::npos);
 }
 
-StreamBuilder Button() {
+StreamBuilder Button()
+{
     StreamBuilder b;
     b.Signature().Short("TButton").Short("Button1");
     return b;
@@ -192,7 +191,8 @@ struct BrokenStream {
     std::vector<std::string> mustName;  // substrings of the message
 };
 
-std::vector<BrokenStream> BrokenStreams() {
+std::vector<BrokenStream> BrokenStreams()
+{
     std::vector<BrokenStream> cases;
     const auto add = [&](const char* what, const StreamBuilder& b, std::vector<std::string> mustName) {
         cases.push_back({what, b.Get(), std::move(mustName)});
@@ -202,8 +202,7 @@ std::vector<BrokenStream> BrokenStreams() {
     add("short signature", StreamBuilder{}.Raw("TPF"), {"Bad form stream signature"});
     add("wrong signature", StreamBuilder{}.Raw("TPF1").Short("TF").Short("F").Bytes({0, 0}),
         {"Bad form stream signature"});
-    add("signature only", StreamBuilder{}.Signature(),
-        {"truncated at offset 4", "the class name of the root object"});
+    add("signature only", StreamBuilder{}.Signature(), {"truncated at offset 4", "the class name of the root object"});
     add("empty root class name", StreamBuilder{}.Signature().Short("").Short("F").Bytes({0, 0}),
         {"Empty class name of the root object at offset 4"});
     add("class name runs past the end", StreamBuilder{}.Signature().Bytes({16}).Raw("TBu"),
@@ -220,8 +219,8 @@ std::vector<BrokenStream> BrokenStreams() {
         StreamBuilder b = Button();
         b.Short("Caption").Bytes({0x06, 200}).Raw("abc");
         add("string runs past the end", b,
-            {"String runs past the end of the form stream at offset 29", "a string value in property Caption of Button1",
-             "200 bytes needed, 3 left"});
+            {"String runs past the end of the form stream at offset 29",
+             "a string value in property Caption of Button1", "200 bytes needed, 3 left"});
     }
     {
         StreamBuilder b = Button();
@@ -315,16 +314,19 @@ std::vector<BrokenStream> BrokenStreams() {
     return cases;
 }
 
-TEST(CoreFormStream, BrokenStreamsRaiseMessagesThatNameTheProblem) {
+TEST(CoreFormStream, BrokenStreamsRaiseMessagesThatNameTheProblem)
+{
     for (const BrokenStream& c : BrokenStreams()) {
         const std::string message = MessageOf([&] { vcl::ReadFormStream(c.bytes); });
         for (const std::string& part : c.mustName) {
-            EXPECT_NE(message.find(part), std::string::npos) << c.what << ": \"" << message << "\" lacks \"" << part << '"';
+            EXPECT_NE(message.find(part), std::string::npos)
+                << c.what << ": \"" << message << "\" lacks \"" << part << '"';
         }
     }
 }
 
-std::vector<unsigned char> NestedObjects(int depth) {
+std::vector<unsigned char> NestedObjects(int depth)
+{
     StreamBuilder b;
     b.Signature();
     for (int i = 0; i < depth; ++i) b.Short("TPanel").Short("P" + std::to_string(i)).Bytes({0});
@@ -332,7 +334,8 @@ std::vector<unsigned char> NestedObjects(int depth) {
     return b.Get();
 }
 
-std::vector<unsigned char> NestedLists(int depth) {
+std::vector<unsigned char> NestedLists(int depth)
+{
     StreamBuilder b;
     b.Signature().Short("TF").Short("F").Short("L");
     for (int i = 0; i < depth; ++i) b.Bytes({0x01});
@@ -341,7 +344,8 @@ std::vector<unsigned char> NestedLists(int depth) {
     return b.Get();
 }
 
-TEST(CoreFormStream, NestingIsBoundedInReaderAndWriter) {
+TEST(CoreFormStream, NestingIsBoundedInReaderAndWriter)
+{
     const int limit = vcl::kMaxFormNesting;
     for (const auto& kind : {std::pair{"objects", &NestedObjects}, std::pair{"lists", &NestedLists}}) {
         const char* what = kind.first;
@@ -363,7 +367,8 @@ TEST(CoreFormStream, NestingIsBoundedInReaderAndWriter) {
     EXPECT_NE(MessageOf([&] { vcl::WriteFormStream(root); }).find("nested deeper than 64"), std::string::npos);
 }
 
-TEST(CoreFormStream, TreesTheFormatCannotHoldAreRefused) {
+TEST(CoreFormStream, TreesTheFormatCannotHoldAreRefused)
+{
     struct Case {
         const char* what;
         FormObject tree;
@@ -377,8 +382,10 @@ TEST(CoreFormStream, TreesTheFormatCannotHoldAreRefused) {
         {"long property name", FormObject{"TF", "F", {{std::string(300, 'p'), Int(1)}}, {}}, "300 bytes long"},
         {"long identifier", FormObject{"TF", "F", {{"P", Ident(std::string(256, 'i'))}}, {}},
          "the identifier in property P of F"},
-        {"empty set element", FormObject{"TF", "F", {{"S", Set({"a", ""})}}, {}}, "empty set element in property S of F"},
-        {"nil in a list", FormObject{"TF", "F", {{"L", List({Int(1), Nil()})}}, {}}, "nil inside a list in property L of F"},
+        {"empty set element", FormObject{"TF", "F", {{"S", Set({"a", ""})}}, {}},
+         "empty set element in property S of F"},
+        {"nil in a list", FormObject{"TF", "F", {{"L", List({Int(1), Nil()})}}, {}},
+         "nil inside a list in property L of F"},
         {"NaN", FormObject{"TF", "F", {{"X", Real(std::numeric_limits<long double>::quiet_NaN())}}, {}},
          "Cannot write a NaN in property X of F"},
     };

@@ -15,13 +15,15 @@ using vcl::FormObject;
 using vcl::FormValue;
 using namespace vcl_test;
 
-FormValue ParseOneValue(const std::string& valueText) {
+FormValue ParseOneValue(const std::string& valueText)
+{
     const FormObject form = vcl::ParseFormText("object F: TF\n  P = " + valueText + "\nend\n");
     if (form.properties.size() != 1) throw std::runtime_error("expected one property");
     return form.properties[0].value;
 }
 
-TEST(CoreFormText, ValuesOfEveryKind) {
+TEST(CoreFormText, ValuesOfEveryKind)
+{
     struct Case {
         std::string text;
         FormValue expected;
@@ -59,7 +61,8 @@ TEST(CoreFormText, ValuesOfEveryKind) {
         {"[fsBold]", Set({"fsBold"})},
         {"[ fsBold ,fsItalic,\n fsUnderline ]", Set({"fsBold", "fsItalic", "fsUnderline"})},
         {"()", List({})},
-        {"(\n  1\n  'two'\n  three\n  (4 -5)\n  [a])", List({Int(1), Str("two"), Ident("three"), List({Int(4), Int(-5)}), Set({"a"})})},
+        {"(\n  1\n  'two'\n  three\n  (4 -5)\n  [a])",
+         List({Int(1), Str("two"), Ident("three"), List({Int(4), Int(-5)}), Set({"a"})})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -71,7 +74,8 @@ TEST(CoreFormText, ValuesOfEveryKind) {
     }
 }
 
-TEST(CoreFormText, StructureNamesChildrenAndLayout) {
+TEST(CoreFormText, StructureNamesChildrenAndLayout)
+{
     // CR LF line ends, a byte order mark, keywords in any case, an unnamed
     // object, dotted names, blank lines.
     const std::string text =
@@ -97,7 +101,8 @@ TEST(CoreFormText, StructureNamesChildrenAndLayout) {
     EXPECT_EQ(vcl::ReadFormStream(vcl::WriteFormStream(form)), form);
 }
 
-TEST(CoreFormText, SyntaxErrorsNameTheirLine) {
+TEST(CoreFormText, SyntaxErrorsNameTheirLine)
+{
     struct Case {
         std::string text;
         int line;
@@ -115,11 +120,15 @@ TEST(CoreFormText, SyntaxErrorsNameTheirLine) {
         {"object F: TF\n  = 5\nend\n", 2, "Expected a property name, 'object' or 'end' in F, found '='"},
         {"object F: TF\n  Font. = 5\nend\n", 2, "Expected a name after 'Font.'"},
         {"object F: TF\n  Caption = 'abc\nend\n", 2, "Unterminated string in property Caption of F"},
-        {"object F: TF\n  Caption = 'ab' +\n\n  Width = 2\nend\n", 4, "Expected a string after '+' in property Caption of F"},
-        {"object F: TF\n  Caption = #256\nend\n", 2, "Character code #256 in property Caption of F is out of range (0 to 255)"},
+        {"object F: TF\n  Caption = 'ab' +\n\n  Width = 2\nend\n", 4,
+         "Expected a string after '+' in property Caption of F"},
+        {"object F: TF\n  Caption = #256\nend\n", 2,
+         "Character code #256 in property Caption of F is out of range (0 to 255)"},
         {"object F: TF\n  Caption = #\nend\n", 2, "Expected a character code after '#'"},
-        {"object F: TF\n  Width = 9223372036854775808\nend\n", 2, "Integer 9223372036854775808 in property Width of F is out of range"},
-        {"object F: TF\n  Width = $8000000000000000\nend\n", 2, "Integer $8000000000000000 in property Width of F is out of range"},
+        {"object F: TF\n  Width = 9223372036854775808\nend\n", 2,
+         "Integer 9223372036854775808 in property Width of F is out of range"},
+        {"object F: TF\n  Width = $8000000000000000\nend\n", 2,
+         "Integer $8000000000000000 in property Width of F is out of range"},
         {"object F: TF\n  Width = 1e99999\nend\n", 2, "Real number 1e99999 in property Width of F is out of range"},
         {"object F: TF\n  Width = 12abc\nend\n", 2, "Unexpected 'a' after the number 12 in property Width of F"},
         {"object F: TF\n  Width = 1.\nend\n", 2, "Unexpected '.' after the number 1"},
@@ -130,7 +139,8 @@ TEST(CoreFormText, SyntaxErrorsNameTheirLine) {
         {"object F: TF\n  Style = [a,\n", 3, "Expected a set element in property Style of F, found end of text"},
         {"object F: TF\n  Items = (\n    1\n    2\n", 2, "Missing ')' of the list in property Items of F"},
         {"object F: TF\n  Items = (1 nil)\nend\n", 2, "nil cannot be an element of the list in property Items of F"},
-        {"object F: TF\n  object B: TB\n  end\n  Width = 1\nend\n", 4, "Property Width of F comes after its child objects"},
+        {"object F: TF\n  object B: TB\n  end\n  Width = 1\nend\n", 4,
+         "Property Width of F comes after its child objects"},
         {"object F: TF\nend\nobject G: TG\nend\n", 3, "Unexpected 'o' after the end of object F"},
         {"object F: TF\nend\n\x01", 3, "Unexpected character #1 after the end of object F"},
         {"object F: TF\n  " + std::string(256, 'W') + " = 1\nend\n", 2, "is longer than 255 characters"},
@@ -148,7 +158,8 @@ TEST(CoreFormText, SyntaxErrorsNameTheirLine) {
     }
 }
 
-TEST(CoreFormText, NestingIsBounded) {
+TEST(CoreFormText, NestingIsBounded)
+{
     const auto nested = [](int depth) {
         std::string text;
         for (int i = 0; i < depth; ++i) text += "object P" + std::to_string(i) + ": TPanel\n";

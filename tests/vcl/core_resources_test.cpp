@@ -20,7 +20,8 @@ protected:
     static void SetUpTestSuite() { vcl_core_test_resources_resources::Register(); }
 };
 
-TEST_F(CoreResources, EmbeddedTestFormIsItsTextCompiled) {
+TEST_F(CoreResources, EmbeddedTestFormIsItsTextCompiled)
+{
     const auto bytes = vcl::FindResource("TCORETESTFORM");
     const vcl::FormObject fromText = vcl::ParseFormText(ReadTextFile(VCL_TEST_CORE_FORM_TEXT));
     EXPECT_EQ(std::vector<unsigned char>(bytes.begin(), bytes.end()), vcl::WriteFormStream(fromText));
@@ -40,26 +41,30 @@ TEST_F(CoreResources, EmbeddedTestFormIsItsTextCompiled) {
     EXPECT_EQ(form.children[1].name, "");
 }
 
-TEST_F(CoreResources, NamesCompareCaseInsensitively) {
+TEST_F(CoreResources, NamesCompareCaseInsensitively)
+{
     const auto upper = vcl::FindResource("TCORETESTFORM");
     const auto mixed = vcl::FindResource("TCoreTestForm");
     EXPECT_EQ(upper.data(), mixed.data());
     EXPECT_EQ(upper.size(), mixed.size());
 }
 
-TEST_F(CoreResources, MissingNameRaises) {
+TEST_F(CoreResources, MissingNameRaises)
+{
     EXPECT_EQ(MessageOf([] { vcl::FindResource("TNOSUCHFORM"); }), "Resource TNOSUCHFORM not found");
     EXPECT_EQ(MessageOf([] { vcl::FindResource(""); }), "Resource  not found");
     EXPECT_EQ(MessageOf([] { vcl::FindResource("TFORM"); }), "Resource TFORM not found");
 }
 
-TEST_F(CoreResources, BothEmbeddedFormsAreListed) {
+TEST_F(CoreResources, BothEmbeddedFormsAreListed)
+{
     const std::vector<std::string> names = vcl::ResourceNames();
     EXPECT_NE(std::find(names.begin(), names.end(), "TFORM1"), names.end());
     EXPECT_NE(std::find(names.begin(), names.end(), "TCORETESTFORM"), names.end());
 }
 
-TEST_F(CoreResources, NameRegisteredTwiceIsAmbiguous) {
+TEST_F(CoreResources, NameRegisteredTwiceIsAmbiguous)
+{
     static constexpr unsigned char first[] = {1};
     static constexpr unsigned char second[] = {2};
     EXPECT_TRUE(vcl::RegisterResource("TCoreTwice", first));
@@ -68,7 +73,8 @@ TEST_F(CoreResources, NameRegisteredTwiceIsAmbiguous) {
     EXPECT_EQ(MessageOf([] { vcl::FindResource("TCoreTwice"); }), "Resource TCoreTwice is embedded more than once");
 }
 
-TEST_F(CoreResources, RegisteringAgainChangesNothing) {
+TEST_F(CoreResources, RegisteringAgainChangesNothing)
+{
     const auto before = vcl::FindResource("TCORETESTFORM");
     vcl_core_test_resources_resources::Register();
     const auto after = vcl::FindResource("TCORETESTFORM");

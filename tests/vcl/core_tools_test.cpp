@@ -23,7 +23,8 @@ struct RunResult {
 
 // Runs a shell command and collects its standard output (and standard error
 // when the command redirects it).
-RunResult RunCommand(const std::string& command) {
+RunResult RunCommand(const std::string& command)
+{
     RunResult result;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return result;
@@ -39,7 +40,8 @@ std::string Quoted(const std::filesystem::path& path) { return "'" + path.string
 
 class CoreForm2Bin : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir_ = std::filesystem::path(::testing::TempDir()) / (std::string("core_form2bin_") + info->name());
         std::filesystem::remove_all(dir_);
@@ -47,7 +49,8 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
 
-    std::filesystem::path Write(const std::string& name, const std::string& text) {
+    std::filesystem::path Write(const std::string& name, const std::string& text)
+    {
         const auto path = dir_ / name;
         std::ofstream(path, std::ios::binary) << text;
         return path;
@@ -56,28 +59,33 @@ protected:
     std::filesystem::path dir_;
 };
 
-TEST_F(CoreForm2Bin, WritesTheStreamOfTheText) {
+TEST_F(CoreForm2Bin, WritesTheStreamOfTheText)
+{
     const std::string text = "object F: TF\n  Width = 300\n  Caption = 'x'\nend\n";
     const auto input = Write("ok.dfm", text);
     const auto output = dir_ / "ok.bin";
-    const RunResult run = RunCommand(std::string(VCL_TEST_FORM2BIN) + " " + Quoted(input) + " " + Quoted(output) + " 2>&1");
+    const RunResult run =
+        RunCommand(std::string(VCL_TEST_FORM2BIN) + " " + Quoted(input) + " " + Quoted(output) + " 2>&1");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.output, "");
     const std::string bytes = ReadTextFile(output.string());
     EXPECT_EQ(std::vector<unsigned char>(bytes.begin(), bytes.end()), vcl::WriteFormStream(vcl::ParseFormText(text)));
 }
 
-TEST_F(CoreForm2Bin, SyntaxErrorReportsFileAndLineAndWritesNothing) {
+TEST_F(CoreForm2Bin, SyntaxErrorReportsFileAndLineAndWritesNothing)
+{
     const auto input = Write("broken.dfm", "object F: TF\n  Width = 1\n  Height 2\nend\n");
     const auto output = dir_ / "broken.bin";
-    const RunResult run = RunCommand(std::string(VCL_TEST_FORM2BIN) + " " + Quoted(input) + " " + Quoted(output) + " 2>&1");
+    const RunResult run =
+        RunCommand(std::string(VCL_TEST_FORM2BIN) + " " + Quoted(input) + " " + Quoted(output) + " 2>&1");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.output, input.string() + ":3: error: Expected '=' after the property name Height, found '2'\n");
     EXPECT_FALSE(std::filesystem::exists(output));
     EXPECT_FALSE(std::filesystem::exists(dir_ / "broken.bin.tmp"));
 }
 
-TEST_F(CoreForm2Bin, UnwritableTreeAndMissingInputAreReported) {
+TEST_F(CoreForm2Bin, UnwritableTreeAndMissingInputAreReported)
+{
     const auto input = Write("nil.dfm", "object F: TF\n  Name = " + std::string(300, 'a') + "\nend\n");
     const RunResult tooLong =
         RunCommand(std::string(VCL_TEST_FORM2BIN) + " " + Quoted(input) + " " + Quoted(dir_ / "nil.bin") + " 2>&1");
@@ -85,7 +93,7 @@ TEST_F(CoreForm2Bin, UnwritableTreeAndMissingInputAreReported) {
     EXPECT_NE(tooLong.output.find(input.string() + ":2: error: "), std::string::npos) << tooLong.output;
 
     const RunResult missing = RunCommand(std::string(VCL_TEST_FORM2BIN) + " " + Quoted(dir_ / "absent.dfm") + " " +
-                                  Quoted(dir_ / "absent.bin") + " 2>&1");
+                                         Quoted(dir_ / "absent.bin") + " 2>&1");
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.output.find("absent.dfm: error: cannot open for reading"), std::string::npos) << missing.output;
 
@@ -94,7 +102,8 @@ TEST_F(CoreForm2Bin, UnwritableTreeAndMissingInputAreReported) {
     EXPECT_NE(usage.output.find("usage: form2bin"), std::string::npos);
 }
 
-TEST_F(CoreForm2Bin, WritesTheSourceOfANamedResource) {
+TEST_F(CoreForm2Bin, WritesTheSourceOfANamedResource)
+{
     const std::string text = "object F: TF\n  Caption = 'x'\nend\n";
     const auto input = Write("named.dfm", text);
     const auto output = dir_ / "NAMED.cpp";
@@ -118,7 +127,8 @@ TEST_F(CoreForm2Bin, WritesTheSourceOfANamedResource) {
     EXPECT_NE(ReadTextFile((dir_ / "ID.cpp").string()).find("kBytes[2] = {\n    0x61, 0x62,\n};"), std::string::npos);
 }
 
-TEST_F(CoreForm2Bin, MisusedSourceModesAreRefused) {
+TEST_F(CoreForm2Bin, MisusedSourceModesAreRefused)
+{
     const auto form = Write("f.dfm", "object F: TF\nend\n");
     const auto empty = Write("empty.txt", "");
     struct Case {
@@ -139,14 +149,14 @@ TEST_F(CoreForm2Bin, MisusedSourceModesAreRefused) {
     EXPECT_FALSE(std::filesystem::exists(dir_ / "e.cpp"));
 }
 
-TEST(CoreVersionNote, ReadelfReadsTheVersionStrings) {
+TEST(CoreVersionNote, ReadelfReadsTheVersionStrings)
+{
     const std::string probe = VCL_TEST_VERSION_PROBE;
     const RunResult strings = RunCommand("readelf -p .note.rationary.version '" + probe + "' 2>&1");
     ASSERT_EQ(strings.status, 0) << strings.output;
     EXPECT_NE(strings.output.find("FileVersion=1.0.0.0"), std::string::npos) << strings.output;
     EXPECT_NE(strings.output.find("ProductVersion=2.5.0.7"), std::string::npos) << strings.output;
-    EXPECT_NE(strings.output.find("FileDescription=Rationary version note probe"), std::string::npos)
-        << strings.output;
+    EXPECT_NE(strings.output.find("FileDescription=Rationary version note probe"), std::string::npos) << strings.output;
 
     // It is a well-formed note: readelf -n lists it under its owner, and the
     // description data are the same strings in hex ("FileVersion=1.0.0.0").

@@ -74,7 +74,10 @@ const std::vector<RejectCase>& RejectCases()
          "WidgetForm.Memo1.Height: -1 is out of range 0..32767"},
         {"unsupported position", [](FormObject& d) { Set(d, "Position", Ident("poDefault")); },
          "WidgetForm.Position: unsupported value poDefault"},
-        {"unsupported font style", [](FormObject& d) { Set(d, "Font.Style", vcl_test::Set({"fsBold", "fsShadow"})); },
+        {"unsupported font style",
+         [](FormObject& d) {
+             Set(d, "Font.Style", vcl_test::Set({"fsBold", "fsShadow"}));
+         },
          "WidgetForm.Font.Style: unsupported value [fsBold, fsShadow]"},
         {"cell height for the font", [](FormObject& d) { Set(d, "Font.Height", Int(13)); },
          "WidgetForm.Font.Height: 13 is out of range -1000..-1"},

@@ -60,8 +60,8 @@ void TLabel::Loaded()
     if (focusControlName_.empty()) return;
     auto* target = dynamic_cast<TWinControl*>(Form().FindComponent(focusControlName_));
     if (target == nullptr) {
-        throw Exception(Form().Name() + "." + Name() + ".FocusControl: the form has no control " +
-                        focusControlName_ + " that can take the focus");
+        throw Exception(Form().Name() + "." + Name() + ".FocusControl: the form has no control " + focusControlName_ +
+                        " that can take the focus");
     }
     SetFocusControl(target);
 }

@@ -63,9 +63,10 @@ void LoadForm(TForm& form, const FormClass& formClass, const FormObject& descrip
     form.SetName(description.name);
     form.BeginLoading(formClass.Name());
 
-    ReadProperties(form, formClass, formPath, description.properties,
-                   [&form](std::string_view name, const PropertyReader& value) { return form.ReadProperty(name, value); },
-                   formClass.Name());
+    ReadProperties(
+        form, formClass, formPath, description.properties,
+        [&form](std::string_view name, const PropertyReader& value) { return form.ReadProperty(name, value); },
+        formClass.Name());
 
     std::vector<const FormClass::FieldBinding*> bound;
     for (const FormObject& child : description.children) {
@@ -82,7 +83,9 @@ void LoadForm(TForm& form, const FormClass& formClass, const FormObject& descrip
         control.SetName(child.name);
         ReadProperties(
             form, formClass, path, child.properties,
-            [&control](std::string_view name, const PropertyReader& value) { return control.ReadProperty(name, value); },
+            [&control](std::string_view name, const PropertyReader& value) {
+                return control.ReadProperty(name, value);
+            },
             control.ClassName());
 
         const FormClass::FieldBinding* field = formClass.FindField(child.name);

@@ -39,11 +39,14 @@ class DispatchThrottle {
 public:
     // ticksPerSecond: the rate of the clock that Due is given readings of.
     explicit DispatchThrottle(std::int64_t ticksPerSecond) noexcept
-        : interval_(ticksPerSecond / 1000 > 0 ? ticksPerSecond / 1000 : 1), last_(-interval_) {}
+        : interval_(ticksPerSecond / 1000 > 0 ? ticksPerSecond / 1000 : 1), last_(-interval_)
+    {
+    }
 
     // Whether a dispatch is due at the clock reading now; when it is, the
     // dispatch counts as made at now.
-    bool Due(std::int64_t now) noexcept {
+    bool Due(std::int64_t now) noexcept
+    {
         if (now - last_ < interval_) return false;
         last_ = now;
         return true;
@@ -57,7 +60,8 @@ private:
 // Runs call; an exception that leaves it (vcl::Exception, any
 // std::exception, anything else) goes to show and no further.
 template <class Call, class Show>
-void CallShowingExceptions(Call&& call, Show&& show) noexcept {
+void CallShowingExceptions(Call&& call, Show&& show) noexcept
+{
     try {
         std::forward<Call>(call)();
     } catch (const std::exception& e) {

@@ -34,7 +34,8 @@ class ClassRegistry<Result(Args...)> {
 public:
     using Factory = std::function<Result(Args...)>;
 
-    void Register(std::string className, Factory factory) {
+    void Register(std::string className, Factory factory)
+    {
         if (!factory) throw Exception("Class " + className + " has no factory");
         if (factories_.contains(className)) throw Exception("Class " + className + " is already registered");
         factories_.emplace(std::move(className), std::move(factory));
@@ -42,14 +43,16 @@ public:
 
     bool Contains(std::string_view className) const { return factories_.find(className) != factories_.end(); }
 
-    Result Create(std::string_view className, Args... args) const {
+    Result Create(std::string_view className, Args... args) const
+    {
         const auto it = factories_.find(className);
         if (it == factories_.end()) throw Exception("Class " + std::string(className) + " not found");
         return it->second(std::forward<Args>(args)...);
     }
 
     // For tests: the registered names, sorted case-insensitively.
-    std::vector<std::string> ClassNames() const {
+    std::vector<std::string> ClassNames() const
+    {
         std::vector<std::string> names;
         names.reserve(factories_.size());
         for (const auto& entry : factories_) names.push_back(entry.first);

@@ -50,7 +50,8 @@ public:
     explicit FormClass(std::string name) : name_(std::move(name)) {}
 
     template <class Form, class Control>
-    FormClass& Field(std::string name, Control* Form::*member) {
+    FormClass& Field(std::string name, Control* Form::*member)
+    {
         static_assert(std::is_base_of_v<TForm, Form> && std::is_base_of_v<TControl, Control>);
         fields_.push_back({std::move(name), Control::StaticClassName, [member](TForm& form, TControl& control) {
                                auto* owner = dynamic_cast<Form*>(&form);
@@ -63,7 +64,8 @@ public:
     }
 
     template <class Form>
-    FormClass& Handler(std::string name, void (Form::*method)(TObject*)) {
+    FormClass& Handler(std::string name, void (Form::*method)(TObject*))
+    {
         static_assert(std::is_base_of_v<TForm, Form>);
         handlers_.push_back({std::move(name), [method](TForm& form) -> TNotifyEvent {
                                  auto* owner = dynamic_cast<Form*>(&form);

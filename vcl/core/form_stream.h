@@ -67,9 +67,9 @@ struct FormValue {
     std::int64_t integer = 0;
     long double extended = 0;
     bool boolean = false;
-    std::string text;                  // String and Identifier
-    std::vector<std::string> set;      // Set
-    std::vector<FormValue> list;       // List
+    std::string text;              // String and Identifier
+    std::vector<std::string> set;  // Set
+    std::vector<FormValue> list;   // List
 
     friend bool operator==(const FormValue&, const FormValue&) = default;
 };
@@ -91,7 +91,10 @@ struct FormObject {
 };
 
 // The object as messages name it: its name, or its class when it has none.
-inline std::string ObjectLabel(const FormObject& object) { return object.name.empty() ? object.className : object.name; }
+inline std::string ObjectLabel(const FormObject& object)
+{
+    return object.name.empty() ? object.className : object.name;
+}
 
 // The deepest nesting of objects, and separately of lists, that the reader,
 // the writer and the text parser accept; it keeps hostile input from
@@ -103,9 +106,9 @@ inline constexpr int kMaxFormNesting = 64;
 class FormTextError : public Exception {
 public:
     FormTextError(int line, std::string detail)
-        : Exception("Line " + std::to_string(line) + ": " + detail),
-          line_(line),
-          detail_(std::move(detail)) {}
+        : Exception("Line " + std::to_string(line) + ": " + detail), line_(line), detail_(std::move(detail))
+    {
+    }
     int Line() const noexcept { return line_; }
     const std::string& Detail() const noexcept { return detail_; }
 

@@ -30,7 +30,8 @@ inline constexpr std::size_t kExtendedBytes = 10;  // x87 80-bit real
 // itself: zero, a denormal, a normal number or an infinity. NaNs and the
 // encodings the x87 rejects as invalid operands (unnormals, pseudo-NaNs,
 // pseudo-infinities) are not, and the stream does not carry them.
-inline bool IsOrdinaryExtended(const unsigned char* raw) {
+inline bool IsOrdinaryExtended(const unsigned char* raw)
+{
     const unsigned exponent = (unsigned{raw[9]} & 0x7Fu) << 8 | raw[8];
     const bool integerBit = (raw[7] & 0x80u) != 0;
     if (exponent == 0x7FFF) {  // only the infinities: integer bit alone

@@ -24,7 +24,8 @@ struct Site {
 std::string ByteCount(std::size_t n) { return std::to_string(n) + (n == 1 ? " byte" : " bytes"); }
 
 // " in property Width of Button1", " of Button1", or "".
-std::string Where(const Site& site) {
+std::string Where(const Site& site)
+{
     if (site.object == nullptr) return {};
     if (site.property.empty()) return " of " + ObjectLabel(*site.object);
     return " in property " + std::string(site.property) + " of " + ObjectLabel(*site.object);
@@ -34,7 +35,8 @@ class StreamReader {
 public:
     explicit StreamReader(std::span<const unsigned char> bytes) : bytes_(bytes) {}
 
-    FormObject ReadRoot() {
+    FormObject ReadRoot()
+    {
         if (bytes_.size() < sizeof detail::kFormSignature ||
             std::memcmp(bytes_.data(), detail::kFormSignature, sizeof detail::kFormSignature) != 0) {
             throw Exception("Bad form stream signature: the stream does not start with TPF0");
@@ -59,30 +61,35 @@ private:
     std::size_t Remaining() const { return bytes_.size() - pos_; }
     bool AtEnd() const { return pos_ == bytes_.size(); }
 
-    [[noreturn]] void Truncated(const std::string& what, const Site& site, std::size_t needed = 0) const {
-        std::string message = "Form stream truncated at offset " + std::to_string(pos_) + " while reading " + what +
-                              Where(site);
+    [[noreturn]] void Truncated(const std::string& what, const Site& site, std::size_t needed = 0) const
+    {
+        std::string message =
+            "Form stream truncated at offset " + std::to_string(pos_) + " while reading " + what + Where(site);
         if (needed > 0) {
             message += " (" + ByteCount(needed) + " needed, " + std::to_string(Remaining()) + " left)";
         }
         throw Exception(message);
     }
 
-    [[noreturn]] void MissingEnd(const std::string& what, const Site& site, const char* expected) const {
+    [[noreturn]] void MissingEnd(const std::string& what, const Site& site, const char* expected) const
+    {
         throw Exception("Missing end of " + what + Where(site) + ": the form stream ends at offset " +
                         std::to_string(pos_) + " where " + expected + " should be");
     }
 
-    void Need(std::size_t count, const std::string& what, const Site& site) const {
+    void Need(std::size_t count, const std::string& what, const Site& site) const
+    {
         if (Remaining() < count) Truncated(what, site, count);
     }
 
-    unsigned char ReadByte(const std::string& what, const Site& site) {
+    unsigned char ReadByte(const std::string& what, const Site& site)
+    {
         Need(1, what, site);
         return bytes_[pos_++];
     }
 
-    std::uint64_t ReadLittleEndian(std::size_t count, const std::string& what, const Site& site) {
+    std::uint64_t ReadLittleEndian(std::size_t count, const std::string& what, const Site& site)
+    {
         Need(count, what, site);
         std::uint64_t value = 0;
         for (std::size_t i = 0; i < count; ++i) value |= std::uint64_t{bytes_[pos_ + i]} << (8 * i);
@@ -90,7 +97,8 @@ private:
         return value;
     }
 
-    std::string ReadBytes(std::size_t lengthAt, std::size_t length, const std::string& what, const Site& site) {
+    std::string ReadBytes(std::size_t lengthAt, std::size_t length, const std::string& what, const Site& site)
+    {
         if (Remaining() < length) {
             throw Exception("String runs past the end of the form stream at offset " + std::to_string(lengthAt) +
                             " while reading " + what + Where(site) + " (" + ByteCount(length) + " needed, " +
@@ -101,13 +109,15 @@ private:
         return text;
     }
 
-    std::string ReadShortString(const std::string& what, const Site& site) {
+    std::string ReadShortString(const std::string& what, const Site& site)
+    {
         const std::size_t lengthAt = pos_;
         const std::size_t length = ReadByte("the length of " + what, site);
         return ReadBytes(lengthAt, length, what, site);
     }
 
-    void ReadObjectBody(FormObject& object, int depth) {
+    void ReadObjectBody(FormObject& object, int depth)
+    {
         object.name = ReadShortString("the object name of a " + object.className, {});
         const Site here{&object, {}};
 
@@ -142,23 +152,23 @@ private:
         }
     }
 
-    [[noreturn]] void NotShortest(const char* kind, const std::string& value, std::size_t at, const Site& site) const {
+    [[noreturn]] void NotShortest(const char* kind, const std::string& value, std::size_t at, const Site& site) const
+    {
         throw Exception(std::string(kind) + " " + value + " at offset " + std::to_string(at) + Where(site) +
                         " is not in its shortest form");
     }
 
-    FormValue ReadValue(const Site& site, int listDepth) {
+    FormValue ReadValue(const Site& site, int listDepth)
+    {
         const std::size_t typeAt = pos_;
         const unsigned char typeByte = ReadByte("the value type", site);
         FormValue value;
         switch (static_cast<ValueType>(typeByte)) {
-            case ValueType::Null:
-                value.type = FormValue::Type::Null;
-                return value;
+            case ValueType::Null: value.type = FormValue::Type::Null; return value;
             case ValueType::List: {
                 if (listDepth >= kMaxFormNesting) {
-                    throw Exception("Lists nest deeper than " + std::to_string(kMaxFormNesting) +
-                                    " levels at offset " + std::to_string(typeAt) + Where(site));
+                    throw Exception("Lists nest deeper than " + std::to_string(kMaxFormNesting) + " levels at offset " +
+                                    std::to_string(typeAt) + Where(site));
                 }
                 value.type = FormValue::Type::List;
                 for (;;) {

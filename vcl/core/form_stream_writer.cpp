@@ -18,7 +18,8 @@ class StreamWriter {
 public:
     std::vector<unsigned char> Finish() { return std::move(out_); }
 
-    void WriteRoot(const FormObject& root) {
+    void WriteRoot(const FormObject& root)
+    {
         for (const unsigned char b : detail::kFormSignature) Byte(b);
         WriteObject(root, 1);
     }
@@ -27,11 +28,13 @@ private:
     void Byte(unsigned char b) { out_.push_back(b); }
     void Type(ValueType t) { out_.push_back(static_cast<unsigned char>(t)); }
 
-    void LittleEndian(std::uint64_t value, std::size_t count) {
+    void LittleEndian(std::uint64_t value, std::size_t count)
+    {
         for (std::size_t i = 0; i < count; ++i) out_.push_back(static_cast<unsigned char>(value >> (8 * i)));
     }
 
-    void ShortString(std::string_view text, const std::string& what) {
+    void ShortString(std::string_view text, const std::string& what)
+    {
         if (text.size() > kMaxShortString) {
             throw Exception("Cannot write " + what + ": it is " + std::to_string(text.size()) +
                             " bytes long, the most is " + std::to_string(kMaxShortString));
@@ -40,7 +43,8 @@ private:
         out_.insert(out_.end(), text.begin(), text.end());
     }
 
-    void WriteObject(const FormObject& object, int depth) {
+    void WriteObject(const FormObject& object, int depth)
+    {
         if (object.className.empty()) {
             throw Exception("Cannot write an object without a class name (object " + object.name + ")");
         }
@@ -65,7 +69,8 @@ private:
         Byte(0);
     }
 
-    void WriteInteger(std::int64_t v) {
+    void WriteInteger(std::int64_t v)
+    {
         if (v >= std::numeric_limits<std::int8_t>::min() && v <= std::numeric_limits<std::int8_t>::max()) {
             Type(ValueType::Int8);
             LittleEndian(static_cast<std::uint64_t>(v), 1);
@@ -81,15 +86,14 @@ private:
         }
     }
 
-    void WriteValue(const FormValue& value, const std::string& where, int listDepth) {
+    void WriteValue(const FormValue& value, const std::string& where, int listDepth)
+    {
         switch (value.type) {
             case FormValue::Type::Null:
                 if (listDepth > 0) throw Exception("Cannot write nil inside a list in " + where);
                 Type(ValueType::Null);
                 return;
-            case FormValue::Type::Integer:
-                WriteInteger(value.integer);
-                return;
+            case FormValue::Type::Integer: WriteInteger(value.integer); return;
             case FormValue::Type::Extended: {
                 unsigned char raw[sizeof(long double)];
                 std::memcpy(raw, &value.extended, sizeof raw);
@@ -115,9 +119,7 @@ private:
                 Type(ValueType::Ident);
                 ShortString(value.text, "the identifier in " + where);
                 return;
-            case FormValue::Type::Boolean:
-                Type(value.boolean ? ValueType::True : ValueType::False);
-                return;
+            case FormValue::Type::Boolean: Type(value.boolean ? ValueType::True : ValueType::False); return;
             case FormValue::Type::Set:
                 Type(ValueType::Set);
                 for (const std::string& element : value.set) {
@@ -144,7 +146,8 @@ private:
 
 }  // namespace
 
-std::vector<unsigned char> WriteFormStream(const FormObject& root) {
+std::vector<unsigned char> WriteFormStream(const FormObject& root)
+{
     StreamWriter writer;
     writer.WriteRoot(root);
     return writer.Finish();

@@ -29,11 +29,13 @@ bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= '
 
 class TextParser {
 public:
-    explicit TextParser(std::string_view text) : text_(text) {
+    explicit TextParser(std::string_view text) : text_(text)
+    {
         if (text_.starts_with("\xEF\xBB\xBF")) pos_ = 3;  // a UTF-8 byte order mark
     }
 
-    FormObject ParseRoot() {
+    FormObject ParseRoot()
+    {
         SkipSpace();
         FormObject root = ParseObject(1);
         SkipSpace();
@@ -49,14 +51,16 @@ private:
     [[noreturn]] void FailAt(int line, std::string detail) const { throw FormTextError(line, std::move(detail)); }
 
     // The character at the current position, for messages.
-    std::string Found() const {
+    std::string Found() const
+    {
         if (AtEnd()) return "end of text";
         const auto c = static_cast<unsigned char>(text_[pos_]);
         if (c >= 0x21 && c < 0x7F) return std::string("'") + static_cast<char>(c) + "'";
         return "character #" + std::to_string(c);
     }
 
-    void SkipSpace() {
+    void SkipSpace()
+    {
         while (!AtEnd()) {
             const char c = text_[pos_];
             if (c == '\n') {
@@ -68,27 +72,34 @@ private:
         }
     }
 
-    std::string ReadIdent(const std::string& what) {
+    std::string ReadIdent(const std::string& what)
+    {
         if (!IsIdentStart(Peek())) Fail("Expected " + what + ", found " + Found());
         const std::size_t start = pos_;
         while (IsIdentChar(Peek())) ++pos_;
-        if (pos_ - start > kMaxShortString) Fail("The identifier " + std::string(text_.substr(start, 20)) + "... is longer than " + std::to_string(kMaxShortString) + " characters");
+        if (pos_ - start > kMaxShortString)
+            Fail("The identifier " + std::string(text_.substr(start, 20)) + "... is longer than " +
+                 std::to_string(kMaxShortString) + " characters");
         return std::string(text_.substr(start, pos_ - start));
     }
 
     // Ident ('.' Ident)*
-    std::string ReadDottedName(const std::string& what) {
+    std::string ReadDottedName(const std::string& what)
+    {
         std::string name = ReadIdent(what);
         while (Peek() == '.') {
             ++pos_;
             name += '.';
             name += ReadIdent("a name after '" + name + "'");
         }
-        if (name.size() > kMaxShortString) Fail("The name " + name.substr(0, 20) + "... is longer than " + std::to_string(kMaxShortString) + " characters");
+        if (name.size() > kMaxShortString)
+            Fail("The name " + name.substr(0, 20) + "... is longer than " + std::to_string(kMaxShortString) +
+                 " characters");
         return name;
     }
 
-    FormObject ParseObject(int depth) {
+    FormObject ParseObject(int depth)
+    {
         const int startLine = line_;
         const std::string keyword = ReadIdent("'object'");
         if (!SameText(keyword, "object")) Fail("Expected 'object', found " + keyword);
@@ -107,7 +118,9 @@ private:
 
         for (;;) {
             SkipSpace();
-            if (AtEnd()) FailAt(line_, "Missing 'end' of object " + ObjectLabel(object) + " begun on line " + std::to_string(startLine));
+            if (AtEnd())
+                FailAt(line_, "Missing 'end' of object " + ObjectLabel(object) + " begun on line " +
+                                  std::to_string(startLine));
             const int itemLine = line_;
             const std::size_t itemStart = pos_;
             const std::string word = ReadDottedName("a property name, 'object' or 'end' in " + ObjectLabel(object));
@@ -134,7 +147,8 @@ private:
     }
 
     // what: "Width of Button1", for messages.
-    FormValue ParseValue(const std::string& what, int listDepth) {
+    FormValue ParseValue(const std::string& what, int listDepth)
+    {
         const char c = Peek();
         if (c == '\'' || c == '#') return ParseString(what);
         if (c == '-' || c == '+' || c == '$' || IsDigit(c)) return ParseNumber(what);
@@ -163,7 +177,8 @@ private:
         Fail("Unexpected " + Found() + " in the value of property " + what);
     }
 
-    FormValue ParseString(const std::string& what) {
+    FormValue ParseString(const std::string& what)
+    {
         FormValue value;
         value.type = FormValue::Type::String;
         for (;;) {
@@ -199,11 +214,13 @@ private:
             }
             ++pos_;
             SkipSpace();
-            if (Peek() != '\'' && Peek() != '#') Fail("Expected a string after '+' in property " + what + ", found " + Found());
+            if (Peek() != '\'' && Peek() != '#')
+                Fail("Expected a string after '+' in property " + what + ", found " + Found());
         }
     }
 
-    unsigned ParseCharacterCode(const std::string& what) {
+    unsigned ParseCharacterCode(const std::string& what)
+    {
         const bool hex = Peek() == '$';
         if (hex) ++pos_;
         const std::size_t start = pos_;
@@ -219,7 +236,8 @@ private:
         return code;
     }
 
-    FormValue ParseNumber(const std::string& what) {
+    FormValue ParseNumber(const std::string& what)
+    {
         const std::size_t start = pos_;
         bool negative = false;
         if (Peek() == '-' || Peek() == '+') {
@@ -232,7 +250,8 @@ private:
             const std::size_t digitsStart = pos_;
             while (IsHexDigit(Peek())) ++pos_;
             const std::string_view digits = text_.substr(digitsStart, pos_ - digitsStart);
-            if (digits.empty()) Fail("Expected hexadecimal digits after '$' in property " + what + ", found " + Found());
+            if (digits.empty())
+                Fail("Expected hexadecimal digits after '$' in property " + what + ", found " + Found());
             std::uint64_t magnitude = 0;
             const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude, 16);
             const std::uint64_t limit = negative ? std::uint64_t{1} << 63 : (std::uint64_t{1} << 63) - 1;
@@ -289,7 +308,8 @@ private:
         return value;
     }
 
-    FormValue ParseSet(const std::string& what) {
+    FormValue ParseSet(const std::string& what)
+    {
         const int startLine = line_;
         ++pos_;  // '['
         FormValue value;
@@ -313,7 +333,8 @@ private:
         }
     }
 
-    FormValue ParseList(const std::string& what, int listDepth) {
+    FormValue ParseList(const std::string& what, int listDepth)
+    {
         if (listDepth >= kMaxFormNesting) {
             Fail("Lists nest deeper than " + std::to_string(kMaxFormNesting) + " levels in property " + what);
         }

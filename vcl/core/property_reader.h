@@ -20,7 +20,9 @@ class TForm;
 class PropertyReader {
 public:
     PropertyReader(std::string path, const FormValue& value, const FormClass& formClass, TForm& form)
-        : path_(std::move(path)), value_(value), formClass_(formClass), form_(form) {}
+        : path_(std::move(path)), value_(value), formClass_(formClass), form_(form)
+    {
+    }
 
     int Integer(int min, int max) const;
     std::string String() const;

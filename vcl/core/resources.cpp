@@ -20,14 +20,16 @@ struct Entry {
 using Table = std::map<std::string_view, Entry, TextLess>;
 
 // Constructed on first use.
-Table& ResourceTable() noexcept {
+Table& ResourceTable() noexcept
+{
     static Table table;
     return table;
 }
 
 }  // namespace
 
-bool RegisterResource(std::string_view name, std::span<const unsigned char> bytes) noexcept {
+bool RegisterResource(std::string_view name, std::span<const unsigned char> bytes) noexcept
+{
     try {
         auto [it, inserted] = ResourceTable().try_emplace(name, Entry{name, bytes});
         if (!inserted && it->second.bytes.data() != bytes.data()) it->second.ambiguous = true;
@@ -37,13 +39,15 @@ bool RegisterResource(std::string_view name, std::span<const unsigned char> byte
     }
 }
 
-std::vector<std::string> ResourceNames() {
+std::vector<std::string> ResourceNames()
+{
     std::vector<std::string> names;
     for (const auto& [key, entry] : ResourceTable()) names.emplace_back(entry.name);
     return names;
 }
 
-std::span<const unsigned char> FindResource(std::string_view name) {
+std::span<const unsigned char> FindResource(std::string_view name)
+{
     const Table& table = ResourceTable();
     const auto it = table.find(name);
     if (it == table.end()) throw Exception("Resource " + std::string(name) + " not found");

@@ -29,7 +29,8 @@ struct Resource {
 // raises for it. Never throws; false when memory ran out, and the resource
 // is then missing.
 bool RegisterResource(std::string_view name, std::span<const unsigned char> bytes) noexcept;
-inline bool RegisterResource(const Resource& resource) noexcept {
+inline bool RegisterResource(const Resource& resource) noexcept
+{
     return RegisterResource(resource.Name, resource.Bytes);
 }
 

@@ -64,8 +64,8 @@ std::string MissingDisplay()
         if (EnvironmentSet(variable)) return {};
         if (unset.find(variable) == std::string::npos) unset += (unset.empty() ? "" : " and ") + std::string(variable);
     }
-    return unset + (unset.find(" and ") == std::string::npos ? " is" : " are") + " unset (QT_QPA_PLATFORM=" +
-           platforms + ")";
+    return unset + (unset.find(" and ") == std::string::npos ? " is" : " are") +
+           " unset (QT_QPA_PLATFORM=" + platforms + ")";
 }
 
 // The fonts that form descriptions ask for are those of the designer's
@@ -76,9 +76,9 @@ std::string MissingDisplay()
 // "Number:" and DejaVu Sans eight.
 void SubstituteDesignFonts()
 {
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                               {QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Liberation Sans"),
-                                QStringLiteral("DejaVu Sans")});
+    QFont::insertSubstitutions(
+        QStringLiteral("MS Sans Serif"),
+        {QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
     QFont::insertSubstitutions(QStringLiteral("MS Shell Dlg 2"),
                                {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
 }
@@ -95,8 +95,8 @@ void ApplyApplicationIdentity()
     for (const std::string& name : ResourceNames()) {
         if (SameText(name, "APPLICATIONID")) {
             const std::span<const unsigned char> bytes = FindResource(name);
-            const QString id = QString::fromUtf8(reinterpret_cast<const char*>(bytes.data()),
-                                                 static_cast<qsizetype>(bytes.size()));
+            const QString id =
+                QString::fromUtf8(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
             QGuiApplication::setDesktopFileName(id);
             QCoreApplication::setApplicationName(id);
         } else if (name.size() > 9 && SameText(std::string_view(name).substr(0, 9), "MAINICON_")) {
@@ -160,10 +160,7 @@ TApplication::~TApplication()
     static_cast<void>(ownQt_.release());
 }
 
-bool TApplication::Initialized() const noexcept
-{
-    return initialized_ && QCoreApplication::instance() != nullptr;
-}
+bool TApplication::Initialized() const noexcept { return initialized_ && QCoreApplication::instance() != nullptr; }
 
 void TApplication::Initialize()
 {
@@ -172,7 +169,8 @@ void TApplication::Initialize()
         if (const std::string missing = MissingDisplay(); !missing.empty()) {
             // A virtual X server only helps when the platform list has X.
             const char* platforms = std::getenv("QT_QPA_PLATFORM");
-            const bool x = platforms == nullptr || *platforms == '\0' || std::string_view(platforms).find("xcb") != std::string_view::npos;
+            const bool x = platforms == nullptr || *platforms == '\0' ||
+                           std::string_view(platforms).find("xcb") != std::string_view::npos;
             throw Exception("No display to open the window on: " + missing +
                             ". Start it from a desktop session, or under a virtual X server: " +
                             (x ? "" : "QT_QPA_PLATFORM=xcb ") + "xvfb-run -a " + programName_);
@@ -270,10 +268,7 @@ TMessageBoxHook TApplication::SetMessageBoxHook(TMessageBoxHook hook)
     return std::exchange(messageBoxHook_, std::move(hook));
 }
 
-TPumpHook TApplication::SetPumpHook(TPumpHook hook)
-{
-    return std::exchange(pumpHook_, std::move(hook));
-}
+TPumpHook TApplication::SetPumpHook(TPumpHook hook) { return std::exchange(pumpHook_, std::move(hook)); }
 
 void TApplication::MessageBox(const TMessageBoxRequest& boxRequest)
 {

@@ -27,10 +27,7 @@ QString ToQString(const std::string& text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-std::string ToStdString(const QString& text)
-{
-    return text.toUtf8().toStdString();
-}
+std::string ToStdString(const QString& text) { return text.toUtf8().toStdString(); }
 
 }  // namespace
 
@@ -38,50 +35,23 @@ std::string ToStdString(const QString& text)
 
 TControl::TControl(TForm& form, QWidget* widget) : TComponent(&form), form_(form), widget_(widget) {}
 
-int TControl::Left() const
-{
-    return widget_->x();
-}
+int TControl::Left() const { return widget_->x(); }
 
-int TControl::Top() const
-{
-    return widget_->y();
-}
+int TControl::Top() const { return widget_->y(); }
 
-int TControl::Width() const
-{
-    return widget_->width();
-}
+int TControl::Width() const { return widget_->width(); }
 
-int TControl::Height() const
-{
-    return widget_->height();
-}
+int TControl::Height() const { return widget_->height(); }
 
-void TControl::SetLeft(int left)
-{
-    widget_->move(left, widget_->y());
-}
+void TControl::SetLeft(int left) { widget_->move(left, widget_->y()); }
 
-void TControl::SetTop(int top)
-{
-    widget_->move(widget_->x(), top);
-}
+void TControl::SetTop(int top) { widget_->move(widget_->x(), top); }
 
-void TControl::SetWidth(int width)
-{
-    widget_->resize(width, widget_->height());
-}
+void TControl::SetWidth(int width) { widget_->resize(width, widget_->height()); }
 
-void TControl::SetHeight(int height)
-{
-    widget_->resize(widget_->width(), height);
-}
+void TControl::SetHeight(int height) { widget_->resize(widget_->width(), height); }
 
-void TControl::SetAccessibleName(const std::string& name)
-{
-    widget_->setAccessibleName(ToQString(name));
-}
+void TControl::SetAccessibleName(const std::string& name) { widget_->setAccessibleName(ToQString(name)); }
 
 void TControl::SetAccessibleDescription(const std::string& description)
 {
@@ -90,15 +60,9 @@ void TControl::SetAccessibleDescription(const std::string& description)
 
 // --- TWinControl ---
 
-bool TWinControl::Focused() const
-{
-    return Widget()->hasFocus();
-}
+bool TWinControl::Focused() const { return Widget()->hasFocus(); }
 
-void TWinControl::SetFocus()
-{
-    Widget()->setFocus(Qt::OtherFocusReason);
-}
+void TWinControl::SetFocus() { Widget()->setFocus(Qt::OtherFocusReason); }
 
 // --- TLabel ---
 
@@ -108,15 +72,9 @@ TLabel::TLabel(TForm& form) : TControl(form, new QLabel(form.Window())), label_(
     label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
-std::string TLabel::Caption() const
-{
-    return ToStdString(label_->text());
-}
+std::string TLabel::Caption() const { return ToStdString(label_->text()); }
 
-void TLabel::SetCaption(const std::string& caption)
-{
-    label_->setText(ToQString(caption));
-}
+void TLabel::SetCaption(const std::string& caption) { label_->setText(ToQString(caption)); }
 
 void TLabel::SetFocusControl(TWinControl* control)
 {
@@ -161,15 +119,9 @@ TEdit::TEdit(TForm& form) : TWinControl(form, new QLineEdit(form.Window())), edi
     QObject::connect(edit_, &QLineEdit::textChanged, edit_, [this] { Fire(OnChange); });
 }
 
-std::string TEdit::Text() const
-{
-    return ToStdString(edit_->text());
-}
+std::string TEdit::Text() const { return ToStdString(edit_->text()); }
 
-void TEdit::SetText(const std::string& text)
-{
-    edit_->setText(ToQString(text));
-}
+void TEdit::SetText(const std::string& text) { edit_->setText(ToQString(text)); }
 
 // --- TMemo ---
 
@@ -184,20 +136,11 @@ TMemo::TMemo(TForm& form)
     text_->setTabChangesFocus(true);
 }
 
-std::string TMemo::Text() const
-{
-    return ToStdString(text_->toPlainText());
-}
+std::string TMemo::Text() const { return ToStdString(text_->toPlainText()); }
 
-void TMemo::Clear()
-{
-    text_->clear();
-}
+void TMemo::Clear() { text_->clear(); }
 
-bool TMemo::ReadOnly() const
-{
-    return text_->isReadOnly();
-}
+bool TMemo::ReadOnly() const { return text_->isReadOnly(); }
 
 void TMemo::SetReadOnly(bool readOnly)
 {
@@ -208,15 +151,9 @@ void TMemo::SetReadOnly(bool readOnly)
                                             : Qt::TextEditorInteraction);
 }
 
-void TMemoLines::Add(const std::string& line)
-{
-    memo_.text_->appendPlainText(ToQString(line));
-}
+void TMemoLines::Add(const std::string& line) { memo_.text_->appendPlainText(ToQString(line)); }
 
-void TMemoLines::Clear()
-{
-    memo_.Clear();
-}
+void TMemoLines::Clear() { memo_.Clear(); }
 
 int TMemoLines::Count() const
 {
@@ -260,10 +197,7 @@ TButton::TButton(TForm& form)
     QObject::connect(button_, &QPushButton::clicked, button_, [this] { Fire(OnClick); });
 }
 
-std::string TButton::Caption() const
-{
-    return ToStdString(button_->text());
-}
+std::string TButton::Caption() const { return ToStdString(button_->text()); }
 
 void TButton::SetCaption(const std::string& caption)
 {
@@ -271,9 +205,6 @@ void TButton::SetCaption(const std::string& caption)
     button_->setText(ToQString(caption));
 }
 
-void TButton::Click()
-{
-    button_->click();
-}
+void TButton::Click() { button_->click(); }
 
 }  // namespace vcl

@@ -57,7 +57,8 @@ private:
 };
 
 TForm::TForm(TComponent* Owner)
-    : TComponent(Owner), window_(std::make_unique<FormWindow>(*this)),
+    : TComponent(Owner),
+      window_(std::make_unique<FormWindow>(*this)),
       outer_(window_->geometry().marginsAdded(kModelFrame))
 {
 }
@@ -71,15 +72,9 @@ TForm::~TForm()
     controls_.clear();
 }
 
-std::string TForm::Caption() const
-{
-    return window_->windowTitle().toStdString();
-}
+std::string TForm::Caption() const { return window_->windowTitle().toStdString(); }
 
-void TForm::SetCaption(const std::string& caption)
-{
-    window_->setWindowTitle(QString::fromStdString(caption));
-}
+void TForm::SetCaption(const std::string& caption) { window_->setWindowTitle(QString::fromStdString(caption)); }
 
 namespace {
 
@@ -106,20 +101,11 @@ bool TForm::FrameReported() const
     return handle != nullptr && window_->isVisible() && !handle->frameMargins().isNull();
 }
 
-QMargins TForm::Frame() const
-{
-    return FrameReported() ? window_->windowHandle()->frameMargins() : kModelFrame;
-}
+QMargins TForm::Frame() const { return FrameReported() ? window_->windowHandle()->frameMargins() : kModelFrame; }
 
-int TForm::Left() const
-{
-    return window_->geometry().x() - Frame().left();
-}
+int TForm::Left() const { return window_->geometry().x() - Frame().left(); }
 
-int TForm::Top() const
-{
-    return window_->geometry().y() - Frame().top();
-}
+int TForm::Top() const { return window_->geometry().y() - Frame().top(); }
 
 int TForm::Width() const
 {
@@ -133,15 +119,9 @@ int TForm::Height() const
     return window_->height() + frame.top() + frame.bottom();
 }
 
-int TForm::ClientWidth() const
-{
-    return window_->width();
-}
+int TForm::ClientWidth() const { return window_->width(); }
 
-int TForm::ClientHeight() const
-{
-    return window_->height();
-}
+int TForm::ClientHeight() const { return window_->height(); }
 
 void TForm::ApplyOuter()
 {
@@ -176,15 +156,9 @@ void TForm::SetHeight(int height)
     ApplyOuter();
 }
 
-QFont TForm::Font() const
-{
-    return window_->font();
-}
+QFont TForm::Font() const { return window_->font(); }
 
-void TForm::SetFont(const QFont& font)
-{
-    window_->setFont(font);
-}
+void TForm::SetFont(const QFont& font) { window_->setFont(font); }
 
 void TForm::SetFontName(const std::string& name)
 {
@@ -210,10 +184,7 @@ void TForm::SetFontStyle(bool bold, bool italic, bool underline, bool strikeOut)
     SetFont(font);
 }
 
-bool TForm::Visible() const
-{
-    return window_->isVisible();
-}
+bool TForm::Visible() const { return window_->isVisible(); }
 
 void TForm::PlaceOnScreenCentre()
 {
@@ -251,11 +222,8 @@ void TForm::WindowEvent(const QEvent& event)
         case QEvent::Resize:
         case QEvent::Show:
         case QEvent::Expose:
-        case QEvent::WindowActivate:
-            AdoptReportedFrame();
-            break;
-        default:
-            break;
+        case QEvent::WindowActivate: AdoptReportedFrame(); break;
+        default: break;
     }
 }
 

@@ -30,8 +30,7 @@ std::string Narrow(std::wstring_view text)
     const int size =
         WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
     std::string narrow(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), narrow.data(), size, nullptr,
-                        nullptr);
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), narrow.data(), size, nullptr, nullptr);
     return narrow;
 }
 
@@ -39,9 +38,9 @@ std::string LastErrorText(std::string_view what)
 {
     const DWORD error = GetLastError();
     wchar_t* buffer = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
-        0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    const DWORD length =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
     std::string text = std::string(what) + " failed (error " + std::to_string(error) + ")";
     if (length != 0 && buffer != nullptr) {
         std::wstring message(buffer, length);
@@ -130,10 +129,7 @@ TApplication& ApplicationObject()
     return application;
 }
 
-TApplication::TApplication() : TComponent(nullptr), throttle_(CounterFrequency())
-{
-    SetName("Application");
-}
+TApplication::TApplication() : TComponent(nullptr), throttle_(CounterFrequency()) { SetName("Application"); }
 
 TApplication::~TApplication()
 {
@@ -155,9 +151,9 @@ void TApplication::Initialize()
     windowClass.hInstance = GetModuleHandleW(nullptr);
     // The application icon, when the executable has one (resource 1).
     windowClass.hIcon = LoadIconW(windowClass.hInstance, MAKEINTRESOURCEW(1));
-    windowClass.hIconSm = static_cast<HICON>(LoadImageW(windowClass.hInstance, MAKEINTRESOURCEW(1), IMAGE_ICON,
-                                                        GetSystemMetrics(SM_CXSMICON),
-                                                        GetSystemMetrics(SM_CYSMICON), 0));
+    windowClass.hIconSm =
+        static_cast<HICON>(LoadImageW(windowClass.hInstance, MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                      GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
     windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512) /* IDC_ARROW */);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = kFormWindowClass;
@@ -252,7 +248,8 @@ void TApplication::Dispatch(MSG& message)
         // EDIT control itself does not do everywhere.
         if (message.message == WM_CHAR && message.wParam == 0x01) {
             if (auto* control = dynamic_cast<TWinControl*>(form->ControlOf(message.hwnd));
-                control != nullptr && (dynamic_cast<TEdit*>(control) != nullptr || dynamic_cast<TMemo*>(control) != nullptr)) {
+                control != nullptr &&
+                (dynamic_cast<TEdit*>(control) != nullptr || dynamic_cast<TMemo*>(control) != nullptr)) {
                 SendMessageW(message.hwnd, EM_SETSEL, 0, -1);
                 return;
             }
@@ -281,10 +278,7 @@ TMessageBoxHook TApplication::SetMessageBoxHook(TMessageBoxHook hook)
     return std::exchange(messageBoxHook_, std::move(hook));
 }
 
-TPumpHook TApplication::SetPumpHook(TPumpHook hook)
-{
-    return std::exchange(pumpHook_, std::move(hook));
-}
+TPumpHook TApplication::SetPumpHook(TPumpHook hook) { return std::exchange(pumpHook_, std::move(hook)); }
 
 void TApplication::MessageBox(const TMessageBoxRequest& boxRequest)
 {

@@ -65,9 +65,8 @@ TControl::TControl(TForm& form, const wchar_t* windowClass, unsigned long style,
     : TComponent(&form), form_(form)
 {
     const int id = form.NextControlId();
-    handle_ = CreateWindowExW(extendedStyle, windowClass, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
-                              form.Handle(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                              GetModuleHandleW(nullptr), nullptr);
+    handle_ = CreateWindowExW(extendedStyle, windowClass, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, form.Handle(),
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
     if (handle_ == nullptr) {
         throw Exception(win32::LastErrorText("Creating a " + win32::Narrow(windowClass) + " window"));
     }
@@ -78,15 +77,9 @@ void TControl::Place(int left, int top, int width, int height)
     SetWindowPos(handle_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-int TControl::Left() const
-{
-    return ChildRect(handle_).left;
-}
+int TControl::Left() const { return ChildRect(handle_).left; }
 
-int TControl::Top() const
-{
-    return ChildRect(handle_).top;
-}
+int TControl::Top() const { return ChildRect(handle_).top; }
 
 int TControl::Width() const
 {
@@ -100,61 +93,34 @@ int TControl::Height() const
     return rect.bottom - rect.top;
 }
 
-void TControl::SetLeft(int left)
-{
-    Place(left, Top(), Width(), Height());
-}
+void TControl::SetLeft(int left) { Place(left, Top(), Width(), Height()); }
 
-void TControl::SetTop(int top)
-{
-    Place(Left(), top, Width(), Height());
-}
+void TControl::SetTop(int top) { Place(Left(), top, Width(), Height()); }
 
-void TControl::SetWidth(int width)
-{
-    Place(Left(), Top(), width, Height());
-}
+void TControl::SetWidth(int width) { Place(Left(), Top(), width, Height()); }
 
-void TControl::SetHeight(int height)
-{
-    Place(Left(), Top(), Width(), height);
-}
+void TControl::SetHeight(int height) { Place(Left(), Top(), Width(), height); }
 
 // --- TWinControl ---
 
-bool TWinControl::Focused() const
-{
-    return GetFocus() == Handle();
-}
+bool TWinControl::Focused() const { return GetFocus() == Handle(); }
 
-void TWinControl::SetFocus()
-{
-    ::SetFocus(Handle());
-}
+void TWinControl::SetFocus() { ::SetFocus(Handle()); }
 
 // --- TLabel ---
 
 // A static text; '&' marks a mnemonic as in buttons.
 TLabel::TLabel(TForm& form) : TControl(form, L"STATIC", SS_LEFT, 0) {}
 
-std::string TLabel::Caption() const
-{
-    return win32::Narrow(WindowText(Handle()));
-}
+std::string TLabel::Caption() const { return win32::Narrow(WindowText(Handle())); }
 
-void TLabel::SetCaption(const std::string& caption)
-{
-    SetWindowTextW(Handle(), win32::Widen(caption).c_str());
-}
+void TLabel::SetCaption(const std::string& caption) { SetWindowTextW(Handle(), win32::Widen(caption).c_str()); }
 
 // --- TEdit ---
 
 TEdit::TEdit(TForm& form) : TWinControl(form, L"EDIT", WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE) {}
 
-std::string TEdit::Text() const
-{
-    return win32::Narrow(WindowText(Handle()));
-}
+std::string TEdit::Text() const { return win32::Narrow(WindowText(Handle())); }
 
 void TEdit::SetText(const std::string& text)
 {
@@ -187,15 +153,9 @@ std::string TMemo::Text() const
     return text;
 }
 
-void TMemo::Clear()
-{
-    SetWindowTextW(Handle(), L"");
-}
+void TMemo::Clear() { SetWindowTextW(Handle(), L""); }
 
-bool TMemo::ReadOnly() const
-{
-    return (GetWindowLongPtrW(Handle(), GWL_STYLE) & ES_READONLY) != 0;
-}
+bool TMemo::ReadOnly() const { return (GetWindowLongPtrW(Handle(), GWL_STYLE) & ES_READONLY) != 0; }
 
 void TMemo::SetReadOnly(bool readOnly)
 {
@@ -215,15 +175,9 @@ void TMemoLines::Add(const std::string& line)
     SendMessageW(window, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
-void TMemoLines::Clear()
-{
-    memo_.Clear();
-}
+void TMemoLines::Clear() { memo_.Clear(); }
 
-int TMemoLines::Count() const
-{
-    return static_cast<int>(SplitLines(WindowText(memo_.Handle())).size());
-}
+int TMemoLines::Count() const { return static_cast<int>(SplitLines(WindowText(memo_.Handle())).size()); }
 
 std::string TMemoLines::operator[](int index) const
 {
@@ -238,10 +192,7 @@ std::string TMemoLines::operator[](int index) const
 
 TButton::TButton(TForm& form) : TWinControl(form, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, 0) {}
 
-std::string TButton::Caption() const
-{
-    return win32::Narrow(WindowText(Handle()));
-}
+std::string TButton::Caption() const { return win32::Narrow(WindowText(Handle())); }
 
 void TButton::SetCaption(const std::string& caption)
 {
@@ -263,10 +214,7 @@ void TButton::SetCaption(const std::string& caption)
     }
 }
 
-void TButton::Click()
-{
-    Fire(OnClick);
-}
+void TButton::Click() { Fire(OnClick); }
 
 void TButton::Notify(unsigned code)
 {

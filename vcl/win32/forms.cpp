@@ -10,19 +10,16 @@
 
 namespace vcl {
 
-void TForm::FontDeleter::operator()(HFONT__* font) const noexcept
-{
-    DeleteObject(font);
-}
+void TForm::FontDeleter::operator()(HFONT__* font) const noexcept { DeleteObject(font); }
 
 TForm::TForm(TComponent* Owner) : TComponent(Owner)
 {
     // A sizeable window with a caption, the system menu, minimise and
     // maximise boxes; a control parent, so that the dialog manager walks
     // its controls.
-    window_ = CreateWindowExW(WS_EX_CONTROLPARENT, L"VclForm", L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                              CW_USEDEFAULT, CW_USEDEFAULT, 320, 240, nullptr, nullptr, GetModuleHandleW(nullptr),
-                              this);
+    window_ =
+        CreateWindowExW(WS_EX_CONTROLPARENT, L"VclForm", L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
+                        CW_USEDEFAULT, 320, 240, nullptr, nullptr, GetModuleHandleW(nullptr), this);
     if (window_ == nullptr) throw Exception(win32::LastErrorText("Creating the form window"));
     ApplyFont();
 }
@@ -46,10 +43,7 @@ std::string TForm::Caption() const
     return win32::Narrow(text);
 }
 
-void TForm::SetCaption(const std::string& caption)
-{
-    SetWindowTextW(window_, win32::Widen(caption).c_str());
-}
+void TForm::SetCaption(const std::string& caption) { SetWindowTextW(window_, win32::Widen(caption).c_str()); }
 
 namespace {
 
@@ -62,15 +56,9 @@ RECT OuterRect(HWND window)
 
 }  // namespace
 
-int TForm::Left() const
-{
-    return OuterRect(window_).left;
-}
+int TForm::Left() const { return OuterRect(window_).left; }
 
-int TForm::Top() const
-{
-    return OuterRect(window_).top;
-}
+int TForm::Top() const { return OuterRect(window_).top; }
 
 int TForm::Width() const
 {
@@ -162,10 +150,7 @@ void TForm::ApplyFont()
     fontHandle_.reset(font);  // the previous font is no longer selected by anyone
 }
 
-bool TForm::Visible() const
-{
-    return IsWindowVisible(window_) != FALSE;
-}
+bool TForm::Visible() const { return IsWindowVisible(window_) != FALSE; }
 
 void TForm::PlaceOnScreenCentre()
 {
@@ -269,41 +254,40 @@ std::intptr_t __stdcall TForm::WindowProcedure(HWND__* window, unsigned message,
 std::intptr_t TForm::HandleMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam)
 {
     switch (message) {
-    case WM_CLOSE:
-        // The close box: as Close, never DestroyWindow.
-        Close();
-        return 0;
-    case WM_COMMAND:
-        // Notifications of the controls; IDOK and IDCANCEL from the dialog
-        // manager, which have no control, are dropped.
-        if (TControl* control = ControlOf(reinterpret_cast<HWND>(lParam))) control->Notify(HIWORD(wParam));
-        return 0;
-    case WM_CTLCOLORSTATIC: {
-        // Read-only memos keep the window colour, as writable ones.
-        if (dynamic_cast<TMemo*>(ControlOf(reinterpret_cast<HWND>(lParam))) != nullptr) {
-            auto dc = reinterpret_cast<HDC>(wParam);
-            SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-            SetBkColor(dc, GetSysColor(COLOR_WINDOW));
-            return reinterpret_cast<std::intptr_t>(GetSysColorBrush(COLOR_WINDOW));
-        }
-        break;
-    }
-    case WM_ACTIVATE:
-        // Keep the focused control across deactivation (a message box, another
-        // program) and give it back on return, as dialogs do.
-        if (LOWORD(wParam) == WA_INACTIVE) {
-            HWND focus = GetFocus();
-            if (focus != nullptr && ControlOf(focus) != nullptr) lastFocus_ = focus;
-        } else if (lastFocus_ != nullptr && IsWindow(lastFocus_)) {
-            SetFocus(lastFocus_);
+        case WM_CLOSE:
+            // The close box: as Close, never DestroyWindow.
+            Close();
             return 0;
+        case WM_COMMAND:
+            // Notifications of the controls; IDOK and IDCANCEL from the dialog
+            // manager, which have no control, are dropped.
+            if (TControl* control = ControlOf(reinterpret_cast<HWND>(lParam))) control->Notify(HIWORD(wParam));
+            return 0;
+        case WM_CTLCOLORSTATIC: {
+            // Read-only memos keep the window colour, as writable ones.
+            if (dynamic_cast<TMemo*>(ControlOf(reinterpret_cast<HWND>(lParam))) != nullptr) {
+                auto dc = reinterpret_cast<HDC>(wParam);
+                SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+                SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+                return reinterpret_cast<std::intptr_t>(GetSysColorBrush(COLOR_WINDOW));
+            }
+            break;
         }
-        break;
-    case WM_SETFOCUS:
-        if (lastFocus_ != nullptr && IsWindow(lastFocus_)) SetFocus(lastFocus_);
-        return 0;
-    default:
-        break;
+        case WM_ACTIVATE:
+            // Keep the focused control across deactivation (a message box, another
+            // program) and give it back on return, as dialogs do.
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                HWND focus = GetFocus();
+                if (focus != nullptr && ControlOf(focus) != nullptr) lastFocus_ = focus;
+            } else if (lastFocus_ != nullptr && IsWindow(lastFocus_)) {
+                SetFocus(lastFocus_);
+                return 0;
+            }
+            break;
+        case WM_SETFOCUS:
+            if (lastFocus_ != nullptr && IsWindow(lastFocus_)) SetFocus(lastFocus_);
+            return 0;
+        default: break;
     }
     return DefWindowProcW(window_, message, wParam, lParam);
 }

@@ -20,10 +20,7 @@ std::uint16_t ReadControlWord()
     return word;
 }
 
-void SetControlWord(std::uint16_t word)
-{
-    __asm__ volatile("fldcw %0" : : "m"(word));
-}
+void SetControlWord(std::uint16_t word) { __asm__ volatile("fldcw %0" : : "m"(word)); }
 
 std::uint16_t beforeConstructors = 0;
 
