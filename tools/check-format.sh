@@ -18,7 +18,13 @@ fi
 status=0
 scratch=$(mktemp)
 trap 'rm -f "$scratch"' EXIT
-for file in $(git ls-files '*.cpp' '*.h'); do
+# The tracked files in a git checkout, every one below the tree elsewhere.
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  files=$(git ls-files '*.cpp' '*.h')
+else
+  files=$(find . \( -name 'build*' -o -name .git \) -prune -o -type f \( -name '*.cpp' -o -name '*.h' \) -print | sed 's|^\./||' | LC_ALL=C sort)
+fi
+for file in $files; do
   if [ "$fix" = 1 ]; then
     "$formatter" -i --style=file "$file"
     continue

@@ -11,7 +11,7 @@ libgtest-dev libgmock-dev libbenchmark-dev
 fonts-liberation fonts-dejavu-core fontconfig
 xvfb xauth xdotool xclip x11-utils imagemagick
 locales
-clang libclang-rt-14-dev llvm
+clang libclang-rt-14-dev llvm clang-format
 valgrind gdb
 desktop-file-utils appstream librsvg2-bin dpkg-dev file groff-base
 python3 man-db
