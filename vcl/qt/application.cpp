@@ -137,12 +137,6 @@ char SystemDecimalSeparator()
     return '.';
 }
 
-TApplication& ApplicationObject()
-{
-    static TApplication application;
-    return application;
-}
-
 TApplication::TApplication() : TComponent(nullptr), programName_(program_invocation_name)
 {
     SetName("Application");
@@ -202,13 +196,6 @@ void TApplication::LoadFormResource(TForm& form, const FormClass& formClass)
     LoadForm(form, formClass, FindResource(UpperCase(formClass.Name())));
 }
 
-void TApplication::AddForm(std::unique_ptr<TForm> form, std::function<void()> forget)
-{
-    TForm* raw = form.get();
-    forms_.push_back({std::move(form), std::move(forget)});
-    if (mainForm_ == nullptr) mainForm_ = raw;
-}
-
 void TApplication::Run()
 {
     RequireInitialized();
@@ -242,17 +229,6 @@ void TApplication::ProcessMessages()
     if (QCoreApplication::instance() != nullptr) QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-void TApplication::ReleaseForms() noexcept
-{
-    mainForm_ = nullptr;
-    while (!forms_.empty()) {
-        OwnedForm owned = std::move(forms_.back());
-        forms_.pop_back();
-        if (owned.forget) owned.forget();
-        owned.form.reset();
-    }
-}
-
 void TApplication::ShutDown() noexcept
 {
     ReleaseForms();
@@ -262,13 +238,6 @@ void TApplication::ShutDown() noexcept
         initialized_ = false;
     }
 }
-
-TMessageBoxHook TApplication::SetMessageBoxHook(TMessageBoxHook hook)
-{
-    return std::exchange(messageBoxHook_, std::move(hook));
-}
-
-TPumpHook TApplication::SetPumpHook(TPumpHook hook) { return std::exchange(pumpHook_, std::move(hook)); }
 
 void TApplication::MessageBox(const TMessageBoxRequest& boxRequest)
 {
@@ -298,12 +267,6 @@ void TApplication::ShowException(const std::exception& e) noexcept
     } catch (...) {
         WriteToStandardError(programName_, e.what());
     }
-}
-
-void TApplication::CallHandler(const TNotifyEvent& handler, TObject* sender) noexcept
-{
-    if (!handler) return;
-    CallShowingExceptions([&] { handler(sender); }, [this](const std::exception& e) { ShowException(e); });
 }
 
 }  // namespace vcl

@@ -123,12 +123,6 @@ char SystemDecimalSeparator()
     return '.';
 }
 
-TApplication& ApplicationObject()
-{
-    static TApplication application;
-    return application;
-}
-
 TApplication::TApplication() : TComponent(nullptr), throttle_(CounterFrequency()) { SetName("Application"); }
 
 TApplication::~TApplication()
@@ -172,13 +166,6 @@ void TApplication::RequireInitialized() const
 void TApplication::LoadFormResource(TForm& form, const FormClass& formClass)
 {
     LoadForm(form, formClass, FindExecutableResource(UpperCase(formClass.Name())));
-}
-
-void TApplication::AddForm(std::unique_ptr<TForm> form, std::function<void()> forget)
-{
-    TForm* raw = form.get();
-    forms_.push_back({std::move(form), std::move(forget)});
-    if (mainForm_ == nullptr) mainForm_ = raw;
 }
 
 void TApplication::Run()
@@ -262,24 +249,6 @@ void TApplication::Dispatch(MSG& message)
     DispatchMessageW(&message);
 }
 
-void TApplication::ReleaseForms() noexcept
-{
-    mainForm_ = nullptr;
-    while (!forms_.empty()) {
-        OwnedForm owned = std::move(forms_.back());
-        forms_.pop_back();
-        if (owned.forget) owned.forget();
-        owned.form.reset();
-    }
-}
-
-TMessageBoxHook TApplication::SetMessageBoxHook(TMessageBoxHook hook)
-{
-    return std::exchange(messageBoxHook_, std::move(hook));
-}
-
-TPumpHook TApplication::SetPumpHook(TPumpHook hook) { return std::exchange(pumpHook_, std::move(hook)); }
-
 void TApplication::MessageBox(const TMessageBoxRequest& boxRequest)
 {
     TMessageBoxRequest request = boxRequest;
@@ -304,12 +273,6 @@ void TApplication::ShowException(const std::exception& e) noexcept
     } catch (...) {
         WriteToStandardError(Title, e.what());
     }
-}
-
-void TApplication::CallHandler(const TNotifyEvent& handler, TObject* sender) noexcept
-{
-    if (!handler) return;
-    CallShowingExceptions([&] { handler(sender); }, [this](const std::exception& e) { ShowException(e); });
 }
 
 }  // namespace vcl
