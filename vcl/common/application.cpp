@@ -2,7 +2,7 @@
 // forms it owns, the hooks for tests and scripted runs, and the default
 // handler around event handlers. Written against the application object that
 // both backends declare alike; compiled into each backend's library.
-#include "vcl/common/backend.h"
+#include "vcl/vcl.h"
 
 #include <utility>
 

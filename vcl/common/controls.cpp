@@ -1,7 +1,7 @@
 // The controls' toolkit-free part: reading their properties from a form
 // description and firing their events. Written against the controls that both
 // backends declare alike; compiled into each backend's library.
-#include "vcl/common/backend.h"
+#include "vcl/vcl.h"
 #include "vcl/common/bounds.h"
 #include "vcl/common/form_loader.h"
 #include "vcl/core/exception.h"

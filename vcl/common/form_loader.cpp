@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "vcl/common/backend.h"
+#include "vcl/vcl.h"
 #include "vcl/core/class_registry.h"
 #include "vcl/core/exception.h"
 

@@ -2,7 +2,7 @@
 // tab order, the end of loading and reading their properties from a form
 // description. Written against the forms that both backends declare alike;
 // compiled into each backend's library.
-#include "vcl/common/backend.h"
+#include "vcl/vcl.h"
 
 #include <algorithm>
 
