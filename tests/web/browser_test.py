@@ -18,6 +18,7 @@ static server, driven with real key events through chromedriver:
 
 Prints one line per check and "N passed, N failed".
 """
+import base64
 import contextlib
 import functools
 import http.server
@@ -317,6 +318,13 @@ def speed(driver, base, checks):
     texts = ["3.14159265358979", "2.718281828459045", "0.333333333333333333333", "1.41421356237309504880"]
     keys = 0
     driver.execute_script("performance.clearMeasures('keystroke');")
+    # The browser's own account too (Event Timing): each key event that took
+    # longer than 16 ms from its arrival to the next paint.
+    driver.execute_script(
+        "window.slowKeys = [];"
+        "new PerformanceObserver((list) => { for (const e of list.getEntries())"
+        " if (e.name === 'keydown' && e.duration > 16) window.slowKeys.push(e.duration); })"
+        ".observe({type: 'event', durationThreshold: 16});")
     while keys < 200:
         for text in texts:
             for ch in text:
@@ -329,10 +337,13 @@ def speed(driver, base, checks):
             keys += 1
     times = driver.execute_script(
         "return performance.getEntriesByName('keystroke').map((e) => e.duration);")
+    time.sleep(0.5)
+    slow = driver.execute_script("return window.slowKeys;")
     times.sort()
     p95 = times[int(0.95 * (len(times) - 1))] if times else float("inf")
     report = (f"{len(times)} keystrokes: median {statistics.median(times):.2f} ms, p95 {p95:.2f} ms,"
-              f" max {times[-1]:.2f} ms" if times else "no measure")
+              f" max {times[-1]:.2f} ms; key events over 16 ms to the next paint (Event Timing): {len(slow)}"
+              if times else "no measure")
     with open(os.path.join(OUT, "keystrokes.txt"), "w", encoding="utf-8") as f:
         f.write(report + "\n")
     print(f"speed: {report}")
@@ -348,8 +359,10 @@ def pictures(driver, base, checks):
                                    {"features": [{"name": "prefers-color-scheme", "value": scheme}]})
             driver.get(base + "?x=3.14159&best=100")
             wait_ready(driver)
-            path = os.path.join(OUT, f"page-{name}-{scheme}.png")
-            driver.save_screenshot(path)
+            # The whole page, beyond the window's height.
+            shot = driver.execute_cdp_cmd("Page.captureScreenshot", {"format": "png", "captureBeyondViewport": True})
+            with open(os.path.join(OUT, f"page-{name}-{scheme}.png"), "wb") as f:
+                f.write(base64.b64decode(shot["data"]))
             overflow = driver.execute_script(
                 "return document.documentElement.scrollWidth - document.documentElement.clientWidth;")
             checks.check(f"{name} {scheme}: nothing wider than the window", overflow <= 0, f"{overflow} px too wide")
