@@ -233,10 +233,13 @@ long ValueCount()
     return count != nullptr ? std::atol(count) : 100000;
 }
 
-TEST(FloatToStr, AgreesWithTheCLibraryOnSeededValues)
+// In two halves of their own seeds, so that a parallel run takes both cores.
+class SeededValues : public ::testing::TestWithParam<int> {};
+
+TEST_P(SeededValues, FloatToStrAndFractionPartsAgreeWithTheCLibrary)
 {
-    ValueSource source(20261217);
-    const long count = ValueCount();
+    ValueSource source(20261217 + GetParam());
+    const long count = (ValueCount() + 1) / 2;
     for (long i = 0; i < count; ++i) {
         const Extended value = source.Next();
         ASSERT_EQ(FloatToStr(value), ReferenceFloatToStr(value)) << std::hexfloat << value << " (value " << i << ")";
@@ -250,6 +253,8 @@ TEST(FloatToStr, AgreesWithTheCLibraryOnSeededValues)
             << std::hexfloat << value << " (value " << i << ")";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Halves, SeededValues, ::testing::Values(0, 1));
 
 TEST(FractionPartText, EdgesOfTheFormat)
 {
