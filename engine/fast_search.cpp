@@ -21,10 +21,10 @@ constexpr int kLargestExponent = 25;
 // the walk's own step while it stays below kDenominatorEnd.
 class Convergents {
 public:
-    explicit Convergents(const HitHandler& onHit) : onHit_(onHit) {}
+    Convergents(const Extended& x, const HitHandler& onHit) : x_(x), onHit_(onHit) {}
 
     // The walk's step at q; true when the search ends there.
-    bool Try(std::uint64_t q) { return TryDenominator(static_cast<Extended>(q), onHit_); }
+    bool Try(std::uint64_t q) { return TryDenominator(static_cast<Extended>(q), x_, onHit_); }
 
     // Takes the partial quotient a_j (j >= 1); last says that it ends the
     // expansion (x = p_j / q_j exactly). True when the search is over: an exact
@@ -51,6 +51,7 @@ public:
     }
 
 private:
+    const Extended& x_;
     const HitHandler& onHit_;
     std::uint64_t previous_ = 0;
     std::uint64_t current_ = 1;
@@ -93,21 +94,21 @@ void RunConvergents(std::uint64_t significand, int shift, Convergents& convergen
 
 }  // namespace
 
-void FindHits(const HitHandler& onHit)
+void FindHits(const Extended& target, const HitHandler& onHit)
 {
-    const Extended x = TargetValue;
+    const Extended x = target;
     if (x == 0) {
         // 0/1 is an exact hit at the first denominator.
-        TryDenominator(1, onHit);
+        TryDenominator(1, x, onHit);
         return;
     }
     const ExtendedBits value = BitsOf(x);
     const bool normal = (value.significand >> 63) != 0;
     if (!(x > 0) || !normal || value.exponent > kLargestExponent) {
-        WalkHits(onHit, nullptr);
+        WalkHits(x, onHit, nullptr);
         return;
     }
-    Convergents convergents(onHit);
+    Convergents convergents(x, onHit);
     if (value.exponent < kSmallestExponent) {
         // a_1 = floor(1/x) > 2^20, so q_1 is past the end: only q_0 = 1 is left.
         convergents.Try(1);
@@ -121,7 +122,7 @@ void FindFractions(LineSink& fractions, LineSink& ratios, LineSink& values)
     fractions.Clear();
     ratios.Clear();
     values.Clear();
-    FindHits([&](const Hit& hit) { AppendHitLines(hit, fractions, ratios, values); });
+    FindHits(TargetValue, [&](const Hit& hit) { AppendHitLines(hit, TargetValue, fractions, ratios, values); });
 }
 
 }  // namespace rationary

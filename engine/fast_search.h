@@ -2,15 +2,16 @@
 // a pump (the command-line companion, batch use, benchmarks).
 //
 // Contract:
-//  - FindHits(onHit) calls onHit, in increasing q, with exactly the hits that
-//    SearchFractions lists for the current TargetValue with a pump that does
+//  - FindHits(x, onHit) calls onHit, in increasing q, with exactly the hits
+//    that SearchFractions lists for the target x with a pump that does
 //    nothing: the same p, q, c and r, bit for bit, the exact-hit stop included.
 //    Where the walk throws std::overflow_error, FindHits throws the same error,
-//    with the same message, after the same hits. It reads TargetValue but never
-//    writes it, and neither reads nor writes CancelRequested.
+//    with the same message, after the same hits. It touches no process-wide
+//    value (CancelRequested included), so callers may run it at once on
+//    different targets. FindHits(onHit) searches TargetValue.
 //  - FindFractions(fractions, ratios, values) empties the three sinks, then
-//    appends the three lines of FormatHitLines(hit, TargetValue) of each hit,
-//    as SearchFractions does.
+//    appends the three lines of FormatHitLines(hit, TargetValue) of each hit
+//    for TargetValue, as SearchFractions does.
 //
 // Examples (lines as FindFractions appends them, fraction | ratio | value):
 //    3.14159  -> 3 / 1 | E/M=0.316604852676392 | 3 (0 zc)
@@ -65,7 +66,8 @@
 
 namespace rationary {
 
-void FindHits(const HitHandler& onHit);
+void FindHits(const Extended& x, const HitHandler& onHit);
+inline void FindHits(const HitHandler& onHit) { FindHits(TargetValue, onHit); }
 void FindFractions(LineSink& fractions, LineSink& ratios, LineSink& values);
 
 }  // namespace rationary

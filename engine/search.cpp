@@ -29,14 +29,14 @@ std::int64_t GreatestCommonDivisor(std::int64_t m, std::int64_t n)
         IntToStr(static_cast<std::int32_t>(q)) + ".");
 }
 
-void WalkHits(const HitHandler& onHit, const PumpEvents* pump)
+void WalkHits(const Extended& x, const HitHandler& onHit, const PumpEvents* pump)
 {
     for (Extended q = 1; q < kLastDenominatorBound; q = q + 1) {
         if (pump) {
             (*pump)();
             if (CancelRequested) return;
         }
-        if (TryDenominator(q, onHit)) return;
+        if (TryDenominator(q, x, onHit)) return;
     }
 }
 
@@ -46,7 +46,10 @@ void SearchFractions(LineSink& fractions, LineSink& ratios, LineSink& values, co
     fractions.Clear();
     ratios.Clear();
     values.Clear();
-    WalkHits([&](const Hit& hit) { AppendHitLines(hit, fractions, ratios, values); }, &pump);
+    // TargetValue by reference: an entry typed during the pump retargets the
+    // rest of the walk.
+    WalkHits(
+        TargetValue, [&](const Hit& hit) { AppendHitLines(hit, TargetValue, fractions, ratios, values); }, &pump);
 }
 
 }  // namespace rationary

@@ -1,10 +1,12 @@
 #include "target.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 namespace rationary {
 
@@ -18,11 +20,11 @@ bool IsNumberCharacter(char ch) { return (ch >= '0' && ch <= '9') || ch == '.' |
 bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
 
 // One digit step: three rounded extended operations, in this order.
-void AppendDigit(char code)
+Extended AppendDigit(Extended value, char code)
 {
-    TargetValue = TargetValue * 10;
-    TargetValue = TargetValue + static_cast<Extended>(static_cast<unsigned char>(code));
-    TargetValue = TargetValue - 48;
+    value = value * 10;
+    value = value + static_cast<Extended>(static_cast<unsigned char>(code));
+    return value - 48;
 }
 
 // 10^0 .. 10^27, each exact in the extended format (5^27 < 2^64).
@@ -46,36 +48,39 @@ Extended PowerOfTen(int count)
     return std::pow(static_cast<Extended>(10), static_cast<Extended>(count));
 }
 
-void ParseTargetText(const char* text)
+Extended ParseTarget(std::string_view text)
 {
-    char work[kWorkingCopySize];
-    const std::size_t length = text ? strnlen(text, kWorkingCopySize - 1) : 0;
-    std::memcpy(work, text ? text : "", length);
-    work[length] = '\0';
+    // Only the first 999 characters count; everything from the first
+    // character that cannot belong to a number on is ignored.
+    const std::size_t length = std::min(text.size(), kWorkingCopySize - 1);
+    std::size_t end = 0;
+    while (end < length && IsNumberCharacter(text[end])) ++end;
+    const std::string_view number = text.substr(0, end);
 
-    // Everything from the first character that cannot belong to a number on
-    // is blanked out; the walk goes on past the terminators it writes.
-    for (std::size_t i = 0; i < length; ++i) {
-        if (!IsNumberCharacter(work[i])) work[i] = '\0';
-    }
-
-    TargetValue = 0;
-    std::int32_t position = 0;
-    while (work[position] != '\0' && work[position] != '.' && work[position] != ',') {
-        AppendDigit(work[position]);
+    Extended value = 0;
+    std::size_t position = 0;
+    while (position < number.size() && IsDigit(number[position])) {
+        value = AppendDigit(value, number[position]);
         ++position;
     }
-    if (work[position] != '\0') ++position;  // the one decimal separator
+    if (position < number.size()) ++position;  // the one decimal separator
 
     // A second separator ends the number.
     std::int32_t fractionDigits = 0;
-    while (IsDigit(work[position])) {
-        AppendDigit(work[position]);
+    while (position < number.size() && IsDigit(number[position])) {
+        value = AppendDigit(value, number[position]);
         ++fractionDigits;
         ++position;
     }
 
-    TargetValue = TargetValue / PowerOfTen(fractionDigits);
+    return value / PowerOfTen(fractionDigits);
 }
+
+Extended ParseTarget(const char* text)
+{
+    return ParseTarget(text ? std::string_view(text, strnlen(text, kWorkingCopySize - 1)) : std::string_view());
+}
+
+void ParseTargetText(const char* text) { TargetValue = ParseTarget(text); }
 
 }  // namespace rationary

@@ -2,8 +2,11 @@
 //
 // Contract:
 //  - TargetValue is the process-wide target, 0 at start; only ParseTargetText
-//    writes it, and the search reads it afresh at every use.
-//  - ParseTargetText(text) never fails. It reads decimal digits with at most
+//    writes it, and the window's search reads it afresh at every use.
+//  - ParseTarget(text) is the parser itself: it returns the value and touches
+//    no process-wide value, so any number of callers may use it at once.
+//    ParseTargetText(text) sets TargetValue to ParseTarget(text).
+//  - ParseTarget(text) never fails. It reads decimal digits with at most
 //    one separator ('.' or ',', whatever the locale), stops at the first other
 //    character (a second separator included), and sets TargetValue to all the
 //    digits read as one integer N divided by 10^(digits after the separator):
@@ -18,12 +21,18 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "extended.h"
 
 namespace rationary {
 
 extern Extended TargetValue;
+
+// A view ends at its size or at its first NUL, whichever comes first; a null
+// pointer reads as the empty text.
+Extended ParseTarget(std::string_view text);
+Extended ParseTarget(const char* text);
 
 void ParseTargetText(const char* text);
 inline void ParseTargetText(const std::string& text) { ParseTargetText(text.c_str()); }

@@ -3,21 +3,22 @@
 // same step, but only at the denominators that can pass).
 //
 // Contract:
-//  - TryDenominator(q, onHit) is the search's whole work at one denominator q
-//    (an integer from 1 to 99999, held exactly): n = trunc(q * x) and the
+//  - TryDenominator(q, x, onHit) is the search's whole work at one denominator
+//    q (an integer from 1 to 99999, held exactly): n = trunc(q * x) and the
 //    candidates n and n + 1, each listed through onHit when
 //    |p/q - x| < HurwitzBound / (q * q) and GreatestCommonDivisor(p, q) == 1,
-//    with x = TargetValue read afresh at every use. It returns true when the
-//    search ends there, right after a hit equal to x, and throws
-//    std::overflow_error when q * x leaves no room for n + 1 in a signed 64-bit
-//    numerator.
-//    Example: with x = 3.14159, TryDenominator(7) lists 22/7 with
-//    r = 0.13883746f and returns false; with x = 0.5, TryDenominator(2) lists
-//    1/2 with r = 0 and returns true.
-//  - WalkHits(onHit, pump) is the loop of SearchFractions without the clearing
-//    of the flag and the sinks: for q = 1 .. 99999 it calls *pump and stops if
-//    CancelRequested is then set (neither happens when pump is null), then
-//    runs TryDenominator(q).
+//    with x read afresh through the reference at every use (the window passes
+//    TargetValue, which its pump may change). It returns true when the search
+//    ends there, right after a hit equal to x, and throws std::overflow_error
+//    when q * x leaves no room for n + 1 in a signed 64-bit numerator.
+//    Example: with x = 3.14159, TryDenominator(7, x, onHit) lists 22/7 with
+//    r = 0.13883746f and returns false; with x = 0.5, TryDenominator(2, x,
+//    onHit) lists 1/2 with r = 0 and returns true.
+//  - WalkHits(x, onHit, pump) is the loop of SearchFractions without the
+//    clearing of the flag and the sinks: for q = 1 .. 99999 it calls *pump and
+//    stops if CancelRequested is then set (neither happens when pump is null),
+//    then runs TryDenominator(q, x, onHit). Without a pump it touches no
+//    process-wide value. WalkHits(onHit, pump) walks TargetValue.
 #pragma once
 
 #include <cmath>
@@ -39,30 +40,32 @@ inline constexpr Extended kNumeratorLimit = 9223372036854775807.0L;  // 2^63 - 1
 
 [[noreturn]] void ThrowTooLarge(Extended q);
 
-inline bool TryDenominator(Extended q, const HitHandler& onHit)
+inline bool TryDenominator(Extended q, const Extended& x, const HitHandler& onHit)
 {
-    const Extended product = q * TargetValue;
+    const Extended product = q * x;
     if (!(product < kNumeratorLimit)) ThrowTooLarge(q);
     const std::int64_t n = static_cast<std::int64_t>(product);
 
     for (const std::int64_t p : {n, n + 1}) {
         const Extended c = static_cast<Extended>(p) / q;
-        const Extended e = std::fabs(c - TargetValue);
+        const Extended e = std::fabs(c - x);
         const Extended bound = HurwitzBound / (q * q);
         if (e < bound && GreatestCommonDivisor(p, static_cast<std::int64_t>(q)) == 1) {
             onHit(Hit{p, static_cast<std::int32_t>(q), c, static_cast<float>(e / bound)});
-            if (c == TargetValue) return true;
+            if (c == x) return true;
         }
     }
     return false;
 }
 
-void WalkHits(const HitHandler& onHit, const PumpEvents* pump);
+void WalkHits(const Extended& x, const HitHandler& onHit, const PumpEvents* pump);
+inline void WalkHits(const HitHandler& onHit, const PumpEvents* pump) { WalkHits(TargetValue, onHit, pump); }
 
-// The three lines of one hit, appended to the three sinks in that order.
-inline void AppendHitLines(const Hit& hit, LineSink& fractions, LineSink& ratios, LineSink& values)
+// The three lines of one hit for the target x, appended to the three sinks in
+// that order.
+inline void AppendHitLines(const Hit& hit, const Extended& x, LineSink& fractions, LineSink& ratios, LineSink& values)
 {
-    const auto lines = FormatHitLines(hit, TargetValue);
+    const auto lines = FormatHitLines(hit, x);
     fractions.Add(lines[0]);
     ratios.Add(lines[1]);
     values.Add(lines[2]);
