@@ -149,7 +149,6 @@ function argumentsOf(q) {
   if (q.format !== "text") args.push(`--format=${q.format}`);
   // Text follows the page's separator; tsv, csv and json keep '.'.
   if (q.format === "text" && q.separator !== ".") args.push(`--decimal-separator=${q.separator}`);
-  args.push("--", q.x);
   return args;
 }
 
@@ -309,9 +308,13 @@ class Page {
     const q = questionFromPage();
     for (const field of document.querySelectorAll(".question .field")) field.hidden = !applies(field, q.query);
     const args = argumentsOf(q);
-    $("command").textContent = ["rationary-cli", ...args].map(shellWord).join(" ");
-    const { status, out, err } = this.engine.companion(args);
+    // The number goes in on standard input, as one line: a text of any
+    // length (a field holds no line end), never read as an option. The
+    // command line shown gives the same answer.
+    $("command").textContent = ["rationary-cli", ...args, "--", q.x].map(shellWord).join(" ");
+    const { status, out, err } = this.engine.companion(args, `${q.x}\n`);
     this.answerArgs = args;
+    this.answerInput = `${q.x}\n`;
     $("answer").textContent = out;
     $("messages").textContent = err;
     $("messages").hidden = err === "";
@@ -333,7 +336,7 @@ class Page {
   async copyAnswer() {
     // The same question in the companion's tsv format.
     const args = this.answerArgs.filter((a) => !a.startsWith("--format=") && !a.startsWith("--decimal-separator="));
-    const { out } = this.engine.companion(["--format=tsv", ...args]);
+    const { out } = this.engine.companion(["--format=tsv", ...args], this.answerInput);
     const done = await copyText(out);
     const rows = out.split("\n").filter((l) => l !== "").length;
     $("answer-status").textContent = done
