@@ -240,7 +240,11 @@ def keyboard(driver, base, checks):
     driver.switch_to.active_element.send_keys(Keys.SPACE)
     time.sleep(0.3)
     status = driver.find_element(By.ID, "answer-status").text
-    checks.check("keyboard only: Space on Copy table copies", status.startswith("Copied"), status)
+    copied = driver.execute_async_script(
+        "const done = arguments[0]; navigator.clipboard.readText().then(done, (e) => done('ERROR ' + e));")
+    want = companion(["--format=tsv", "--best", "--max-den=100", "--", "3.14159"])
+    checks.check("keyboard only: Space on Copy table copies the answer in tsv",
+                 status.startswith("Copied") and copied == want, f"{status!r}, clipboard {copied!r}, companion {want!r}")
     focus = driver.execute_script(
         "const e = document.activeElement; return getComputedStyle(e).outlineStyle + ' ' + getComputedStyle(e).outlineWidth;")
     checks.check("the focused control shows a focus ring", focus.startswith("solid"), focus)
