@@ -17,6 +17,10 @@ desktop-file-utils appstream librsvg2-bin dpkg-dev file groff-base
 python3 man-db
 lintian openbox x11-xkb-utils weston qt6-wayland at-spi2-core python3-pyatspi dbus-daemon"
 
+# The software extended arithmetic's tests: GNU MPFR is their oracle.
+SOFT_EXTENDED_PACKAGES="libmpfr-dev"
+PACKAGES="$PACKAGES $SOFT_EXTENDED_PACKAGES"
+
 # The Windows build: the MinGW-w64 cross compiler, GoogleTest's sources, Wine
 # to run the programs and their tests, icoutils for the icon and the
 # resources, NSIS and zip for the installer and the archive.
