@@ -70,11 +70,7 @@ void RenderFractionPart(Extended x, Rendering& text)
     *out++ = decimals >= kScale ? '1' : '0';  // 0.9999999999999999999 renders as 1.000...
     if (decimals >= kScale) decimals -= kScale;
     *out++ = '.';
-    for (int i = kDecimals - 1; i >= 0; --i) {
-        out[i] = static_cast<char>('0' + decimals % 10);
-        decimals /= 10;
-    }
-    out[kDecimals] = '\0';
+    *render_detail::WriteFixedDigits(out, decimals, kDecimals) = '\0';
 }
 
 char* Append(char* out, const char* text, std::size_t size)

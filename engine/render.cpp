@@ -90,7 +90,40 @@ struct DigitCollector {
     }
 };
 
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The count (0 to 9) last digits of value < 10^count, two at a time.
+void WriteSmall(char* out, std::uint32_t value, int count)
+{
+    for (int i = count; i >= 2; i -= 2) {
+        std::memcpy(out + i - 2, kDigitPairs + 2 * (value % 100), 2);
+        value /= 100;
+    }
+    if (count % 2 != 0) out[0] = static_cast<char>('0' + value);
+}
+
 }  // namespace
+
+char* WriteFixedDigits(char* out, std::uint64_t value, int count)
+{
+    // In pieces of nine, each in 32-bit arithmetic.
+    constexpr std::uint64_t kNine = 1000000000;
+    if (count > 18) {
+        WriteSmall(out, static_cast<std::uint32_t>((value / kNine / kNine) % 10), count - 18);
+        out += count - 18;
+        count = 18;
+    }
+    if (count > 9) {
+        WriteSmall(out, static_cast<std::uint32_t>((value / kNine) % kNine), count - 9);
+        out += count - 9;
+        count = 9;
+    }
+    WriteSmall(out, static_cast<std::uint32_t>(value % kNine), count);
+    return out + count;
+}
 
 Wide MultiplyPortable(std::uint64_t a, std::uint64_t b) { return MultiplyHalves(a, b); }
 
@@ -219,11 +252,7 @@ char* Copy(char* out, const char* text)
 char* WriteSignificant(char* out, bool negative, Significant value, char separator)
 {
     char digits[15];
-    std::uint64_t n = value.digits;
-    for (int i = 14; i >= 0; --i) {
-        digits[i] = static_cast<char>('0' + n % 10);
-        n /= 10;
-    }
+    render_detail::WriteFixedDigits(digits, value.digits, 15);
     int k = 15;
     while (k > 1 && digits[k - 1] == '0') --k;
     const int E = value.exponent;

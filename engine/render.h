@@ -85,6 +85,10 @@ struct Significant {
     std::uint64_t digits;
     int exponent;
 };
+// The last count (1 to 19) decimal digits of value, leading zeros included,
+// written at out; returns the end.
+char* WriteFixedDigits(char* out, std::uint64_t value, int count);
+
 // A fixed-width fast path where the product fits, the exact path elsewhere.
 Significant SignificantDigits(std::uint64_t m, int e);
 // Multi-word arithmetic on the exact value, for every m and e.
