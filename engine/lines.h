@@ -51,11 +51,14 @@ public:
     {
         return {text_ + starts_[index], static_cast<std::size_t>(starts_[index + 1] - starts_[index])};
     }
+    // CountAgreeingDecimals(x, c), which the value line shows.
+    std::int32_t AgreeingDecimals() const { return agreeing_; }
 
 private:
     friend HitTexts FormatHitTexts(const Hit& hit, Extended x, char separator);
     char text_[128];
     std::uint8_t starts_[4];
+    std::int32_t agreeing_;
 };
 
 HitTexts FormatHitTexts(const Hit& hit, Extended x, char separator);
