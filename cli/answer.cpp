@@ -136,9 +136,9 @@ void AppendDelimitedRow(std::string& out, std::string_view input, const Row& row
     RowWriter writer;
     const char delimiter = options.format == Format::Tsv ? '\t' : ',';
     writer.Put(std::string_view(&delimiter, 1));
-    writer.PutInt(row.hit.p);
+    writer.Put(row.texts.Numerator());
     writer.Put(std::string_view(&delimiter, 1));
-    writer.PutInt(row.hit.q);
+    writer.Put(row.texts.Denominator());
     writer.PutField(row.texts.Fraction(), options.format, true);
     writer.PutField(row.texts.Ratio(), options.format, plain);
     writer.PutField(row.texts.Value(), options.format, plain);
@@ -204,9 +204,9 @@ void AppendJson(std::string& out, const Answer& answer, const Options& options, 
         RowWriter writer;
         if (i > 0) writer.Put(",");
         writer.Put("{\"p\":");
-        writer.PutInt(row.hit.p);
+        writer.Put(row.texts.Numerator());
         writer.Put(",\"q\":");
-        writer.PutInt(row.hit.q);
+        writer.Put(row.texts.Denominator());
         writer.Put(",\"fraction\":");
         writer.PutQuoted(row.texts.Fraction(), true);
         writer.Put(",\"ratio\":");

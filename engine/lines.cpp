@@ -151,6 +151,7 @@ HitTexts FormatHitTexts(const Hit& hit, Extended x, char separator)
     char* out = begin;
     texts.starts_[0] = 0;
     out = WriteIntToStr(out, hit.p);
+    texts.numeratorLength_ = static_cast<std::uint8_t>(out - begin);
     out = Append(out, " / ", 3);
     out = WriteIntToStr(out, hit.q);
     texts.starts_[1] = static_cast<std::uint8_t>(out - begin);

@@ -297,12 +297,8 @@ char* WriteSignificant(char* out, bool negative, Significant value, char separat
     char digits[32];
     render_detail::WriteDigits<15>(digits, value.digits);
     std::memset(digits + 15, '0', sizeof digits - 15);
-    std::uint64_t n = value.digits;
     int k = 15;
-    while (k > 1 && n % 10 == 0) {
-        n /= 10;
-        --k;
-    }
+    while (k > 1 && digits[k - 1] == '0') --k;
     const int E = value.exponent;
     *out = '-';
     out += negative ? 1 : 0;
