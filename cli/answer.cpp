@@ -19,10 +19,16 @@ void Solve(Answer& answer, std::string_view input, std::string_view text, char s
     answer.target = ParseTarget(text);
     answer.rows.clear();
     answer.error.reset();
-    const Extended target = answer.target;
+    // One pointer captured: the handler fits the std::function's own
+    // storage, so no number costs an allocation for it.
+    struct Context {
+        Answer& answer;
+        char separator;
+    } context{answer, separator};
+    const Context* shared = &context;
     try {
-        FindHits(target, [&](const Hit& hit) {
-            answer.rows.push_back(Row{hit, FormatHitTexts(hit, target, separator)});
+        FindHits(answer.target, [shared](const Hit& hit) {
+            shared->answer.rows.push_back(Row{hit, FormatHitTexts(hit, shared->answer.target, shared->separator)});
         });
     } catch (const std::overflow_error& error) {
         answer.error = error.what();
