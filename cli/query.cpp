@@ -103,10 +103,12 @@ std::optional<std::string> ApplyQueryOption(QueryOptions& query, std::string_vie
                                             std::optional<std::string_view> value)
 {
     if (IsQueryFlag(name) || IsQueryWithValue(name)) {
-        if (!query.queryNames.empty()) {
+        // The same query again only replaces its value, as a repeated
+        // option does.
+        if (!query.queryNames.empty() && query.queryNames.front() != name) {
             return query.queryNames.front() + " and " + std::string(name) + " are two queries: give one of them";
         }
-        query.queryNames.emplace_back(name);
+        if (query.queryNames.empty()) query.queryNames.emplace_back(name);
     } else {
         query.modifierNames.emplace_back(name);
     }
@@ -166,9 +168,11 @@ std::optional<std::string> CheckQueryOptions(QueryOptions& query, bool lenient)
         }
         return modifier + " does not apply to " + OptionNameOf(query.kind) + "; it goes with " + UsersOf(modifier);
     }
-    if (query.kind == QueryKind::None && query.maxDenominator && *query.maxDenominator > exact::kDefaultMaxDenominator) {
-        return std::string("--max-den above 99999 needs a query option: the window's list ends at 99999; write "
-                           "--exact --max-den=N for that list beyond it");
+    if (query.kind == QueryKind::None && query.maxDenominator &&
+        *query.maxDenominator > exact::kDefaultMaxDenominator) {
+        return std::string(
+            "--max-den above 99999 needs a query option: the window's list ends at 99999; write "
+            "--exact --max-den=N for that list beyond it");
     }
     return std::nullopt;
 }

@@ -19,15 +19,15 @@ enum class QueryKind { None, Best, BestAll, Convergents, Semiconvergents, Tolera
 
 struct QueryOptions {
     QueryKind kind = QueryKind::None;
-    bool all = false;                               // --all, with --best
-    std::optional<exact::Integer> maxDenominator;   // --max-den
-    std::optional<exact::Integer> maxNumerator;     // --max-num
-    exact::Side side = exact::Side::Either;         // --below, --above
-    bool mixed = false;                             // --mixed
-    exact::Tolerance tolerance;                     // --tolerance
-    exact::Integer gridDenominator = 1;             // --grid
-    std::vector<std::string> queryNames;            // the query options given, in order
-    std::vector<std::string> modifierNames;         // the modifiers given, in order
+    bool all = false;                              // --all, with --best
+    std::optional<exact::Integer> maxDenominator;  // --max-den
+    std::optional<exact::Integer> maxNumerator;    // --max-num
+    exact::Side side = exact::Side::Either;        // --below, --above
+    bool mixed = false;                            // --mixed
+    exact::Tolerance tolerance;                    // --tolerance
+    exact::Integer gridDenominator = 1;            // --grid
+    std::vector<std::string> queryNames;           // the query options given, in order
+    std::vector<std::string> modifierNames;        // the modifiers given, in order
 };
 
 // The name of a query as the JSON "query" key gives it ("best", "best-all", ...).
@@ -46,10 +46,10 @@ std::optional<std::string> CheckQueryOptions(QueryOptions& query, bool lenient);
 
 // One number's answer to a query.
 struct QueryAnswer {
-    std::string input;                   // the text as shown
+    std::string input;                      // the text as shown
     std::optional<exact::Fraction> number;  // its exact value, unless refused
     std::vector<exact::Fraction> fractions;
-    std::optional<std::string> error;    // why it was refused, or that the list was cut
+    std::optional<std::string> error;  // why it was refused, or that the list was cut
 };
 
 // The text as a query's answer shows it: whole up to the exact syntax's
