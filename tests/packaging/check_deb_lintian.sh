@@ -1,5 +1,6 @@
 #!/bin/bash
-# lintian, pedantic, on the Debian package: no error and no warning, and no
+# lintian, pedantic, on the Debian packages (rationary and the library's
+# beside it): no error and no warning, and no
 # hardening tag at any level (the executable is built with the distribution's
 # hardening flags). Every tag is printed; lintian's own overrides, if the
 # package ever ships some, each carry their reason beside them.
@@ -12,8 +13,8 @@ find_deb "$debs" "$version"
 
 # lintian ends with a non-zero status only for its own failures here; the
 # tags are judged below. Its note that it runs as root is not a tag.
-report=$(lintian --display-info --pedantic --display-experimental --show-overrides --fail-on none "$deb" 2>&1) ||
-  { echo "$report" >&2; fail "lintian could not check $deb"; }
+report=$(lintian --display-info --pedantic --display-experimental --show-overrides --fail-on none "$debs"/*.deb 2>&1) ||
+  { echo "$report" >&2; fail "lintian could not check the packages in $debs"; }
 report=$(grep -v '^running with root privileges is not recommended!$' <<<"$report" || true)
 [ -n "$report" ] && echo "$report"
 
