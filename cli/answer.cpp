@@ -1,7 +1,7 @@
 #include "answer.h"
 
 #include <algorithm>
-#include <cmath>
+#include <array>
 #include <limits>
 #include <stdexcept>
 
@@ -12,18 +12,20 @@
 
 namespace rationary::cli {
 
-Answer Solve(const std::string& input, const std::string& text)
+void Solve(Answer& answer, std::string_view input, std::string_view text, char separator)
 {
-    Answer answer;
-    answer.input = input;
-    ParseTargetText(text);
-    answer.target = TargetValue;
+    answer.input.assign(input);
+    answer.target = ParseTarget(text);
+    answer.rows.clear();
+    answer.error.reset();
+    const Extended target = answer.target;
     try {
-        FindHits([&](const Hit& hit) { answer.rows.push_back(Row{hit, FormatHitLines(hit, TargetValue)}); });
+        FindHits(target, [&](const Hit& hit) {
+            answer.rows.push_back(Row{hit, FormatHitTexts(hit, target, separator)});
+        });
     } catch (const std::overflow_error& error) {
         answer.error = error.what();
     }
-    return answer;
 }
 
 std::vector<std::int64_t> ContinuedFraction(std::int64_t p, std::int64_t q)
@@ -38,29 +40,28 @@ std::vector<std::int64_t> ContinuedFraction(std::int64_t p, std::int64_t q)
     return terms;
 }
 
-std::string ContinuedFractionText(std::int64_t p, std::int64_t q)
-{
-    const auto terms = ContinuedFraction(p, q);
-    std::string out = "[";
-    for (std::size_t i = 0; i < terms.size(); ++i) {
-        if (i == 1) out += "; ";
-        if (i > 1) out += ", ";
-        out += IntToStr(terms[i]);
-    }
-    return out + "]";
-}
-
 namespace {
 
-std::string CfJson(std::int64_t p, std::int64_t q)
+void AppendInt(std::string& out, std::int64_t value)
 {
-    const auto terms = ContinuedFraction(p, q);
-    std::string out = "[";
-    for (std::size_t i = 0; i < terms.size(); ++i) {
-        if (i > 0) out += ',';
-        out += IntToStr(terms[i]);
+    char text[kIntTextSize];
+    out.append(text, WriteIntToStr(text, value));
+}
+
+// The terms of p/q, by Euclid's algorithm, with the separators of the
+// format: "[a0; a1, a2]" (text) or "[a0,a1,a2]" (json).
+void AppendTerms(std::string& out, std::int64_t p, std::int64_t q, bool json)
+{
+    out += '[';
+    for (int i = 0; q != 0; ++i) {
+        if (i == 1) out += json ? "," : "; ";
+        if (i > 1) out += json ? "," : ", ";
+        AppendInt(out, p / q);
+        const std::int64_t remainder = p % q;
+        p = q;
+        q = remainder;
     }
-    return out + "]";
+    out += ']';
 }
 
 void AppendField(std::string& out, std::string_view field, Format format, bool first)
@@ -75,92 +76,143 @@ void AppendField(std::string& out, std::string_view field, Format format, bool f
 }
 
 // One row of tsv or csv: the input, p, q, the three texts [, the continued fraction].
-void AppendDelimitedRow(std::string& out, const Answer& answer, const Row& row, const Options& options)
+void AppendDelimitedRow(std::string& out, const Answer& answer, const Row& row, const Options& options,
+                        std::string& scratch)
 {
+    char number[kIntTextSize];
     AppendField(out, answer.input, options.format, true);
-    AppendField(out, IntToStr(row.hit.p), options.format, false);
-    AppendField(out, IntToStr(row.hit.q), options.format, false);
-    for (const std::string& line : row.lines) AppendField(out, line, options.format, false);
-    if (options.cf) AppendField(out, ContinuedFractionText(row.hit.p, row.hit.q), options.format, false);
+    AppendField(out, std::string_view(number, WriteIntToStr(number, row.hit.p) - number), options.format, false);
+    AppendField(out, std::string_view(number, WriteIntToStr(number, row.hit.q) - number), options.format, false);
+    for (int i = 0; i < 3; ++i) AppendField(out, row.texts.Line(i), options.format, false);
+    if (options.cf) {
+        scratch.clear();
+        AppendTerms(scratch, row.hit.p, row.hit.q, false);
+        AppendField(out, scratch, options.format, false);
+    }
     out += '\n';
 }
 
-std::string RenderText(const Answer& answer, const Options& options, bool first)
+void AppendText(std::string& out, const Answer& answer, const Options& options, bool first)
 {
-    std::string out = first ? "" : "\n";
+    if (!first) out += '\n';
     out += answer.input;
     out += '\n';
-    std::vector<std::array<std::string, 4>> cells;
+    // The continued fractions, when shown, one after the other in one string.
+    std::string terms;
+    std::vector<std::size_t> termEnds;
     std::array<std::size_t, 4> widths{};
     for (const Row& row : answer.rows) {
-        std::array<std::string, 4> cell = {row.lines[0], row.lines[1], row.lines[2],
-                                           options.cf ? ContinuedFractionText(row.hit.p, row.hit.q) : ""};
-        for (std::size_t i = 0; i < 4; ++i) widths[i] = std::max(widths[i], cell[i].size());
-        cells.push_back(std::move(cell));
-    }
-    const std::size_t columns = options.cf ? 4 : 3;
-    for (const auto& cell : cells) {
-        std::string line;
-        for (std::size_t i = 0; i < columns; ++i) {
-            line += cell[i];
-            if (i + 1 < columns) line.append(widths[i] - cell[i].size() + 2, ' ');
+        for (int i = 0; i < 3; ++i) widths[i] = std::max(widths[i], row.texts.Line(i).size());
+        if (options.cf) {
+            const std::size_t start = terms.size();
+            AppendTerms(terms, row.hit.p, row.hit.q, false);
+            termEnds.push_back(terms.size());
+            widths[3] = std::max(widths[3], terms.size() - start);
         }
-        out += line;
+    }
+    const int columns = options.cf ? 4 : 3;
+    for (std::size_t r = 0; r < answer.rows.size(); ++r) {
+        const Row& row = answer.rows[r];
+        for (int i = 0; i < columns; ++i) {
+            const std::string_view cell =
+                i < 3 ? row.texts.Line(i)
+                      : std::string_view(terms).substr(r == 0 ? 0 : termEnds[r - 1],
+                                                       termEnds[r] - (r == 0 ? 0 : termEnds[r - 1]));
+            out += cell;
+            if (i + 1 < columns) out.append(widths[i] - cell.size() + 2, ' ');
+        }
         out += '\n';
     }
-    return out;
 }
 
-std::string RenderJson(const Answer& answer, const Options& options)
+void AppendJson(std::string& out, const Answer& answer, const Options& options, char separator)
 {
     // The target as the value line renders a fraction's value: narrowed to
     // double. A target beyond the double range (999 nines) narrows to
     // infinity, said explicitly: the conversion itself would be undefined.
-    const bool beyondDouble = std::fabs(answer.target) > std::numeric_limits<double>::max();
-    const std::string target =
-        FloatToStr(beyondDouble ? std::numeric_limits<double>::infinity() : static_cast<double>(answer.target));
-    std::string out =
-        "{\"input\":" + JsonString(answer.input) + ",\"target\":" + JsonString(target) + ",\"fractions\":[";
+    const bool beyondDouble = answer.target > std::numeric_limits<double>::max();
+    char target[kFloatTextSize];
+    const char* targetEnd = WriteDoubleToStr(
+        target, beyondDouble ? std::numeric_limits<double>::infinity() : static_cast<double>(answer.target), separator);
+    out += "{\"input\":";
+    AppendJsonString(out, answer.input);
+    out += ",\"target\":";
+    AppendJsonString(out, std::string_view(target, static_cast<std::size_t>(targetEnd - target)));
+    out += ",\"fractions\":[";
     for (std::size_t i = 0; i < answer.rows.size(); ++i) {
         const Row& row = answer.rows[i];
-        const std::int32_t agreeing = CountAgreeingDecimals(answer.target, row.hit.c);
         if (i > 0) out += ',';
-        out += "{\"p\":" + IntToStr(row.hit.p) + ",\"q\":" + IntToStr(row.hit.q) +
-               ",\"fraction\":" + JsonString(row.lines[0]) + ",\"ratio\":" + JsonString(row.lines[1]) +
-               ",\"value\":" + JsonString(row.lines[2]) +
-               ",\"decimals\":" + (agreeing < 0 ? std::string("null") : IntToStr(agreeing));
-        if (options.cf) out += ",\"cf\":" + CfJson(row.hit.p, row.hit.q);
+        out += "{\"p\":";
+        AppendInt(out, row.hit.p);
+        out += ",\"q\":";
+        AppendInt(out, row.hit.q);
+        out += ",\"fraction\":";
+        AppendJsonString(out, row.texts.Fraction());
+        out += ",\"ratio\":";
+        AppendJsonString(out, row.texts.Ratio());
+        out += ",\"value\":";
+        AppendJsonString(out, row.texts.Value());
+        out += ",\"decimals\":";
+        const std::int32_t agreeing = CountAgreeingDecimals(answer.target, row.hit.c);
+        if (agreeing < 0) {
+            out += "null";
+        } else {
+            AppendInt(out, agreeing);
+        }
+        if (options.cf) {
+            out += ",\"cf\":";
+            AppendTerms(out, row.hit.p, row.hit.q, true);
+        }
         out += '}';
     }
     out += ']';
-    if (answer.error) out += ",\"error\":" + JsonString(*answer.error);
-    return out + "}\n";
+    if (answer.error) {
+        out += ",\"error\":";
+        AppendJsonString(out, *answer.error);
+    }
+    out += "}\n";
 }
 
 }  // namespace
 
-std::string HeaderRow(const Options& options)
+std::string ContinuedFractionText(std::int64_t p, std::int64_t q)
 {
-    if (!options.header || (options.format != Format::Tsv && options.format != Format::Csv)) return "";
     std::string out;
-    for (const char* name : {"input", "p", "q", "fraction", "ratio", "value"}) {
-        AppendField(out, name, options.format, out.empty());
-    }
-    if (options.cf) AppendField(out, "cf", options.format, false);
-    return out + '\n';
+    AppendContinuedFractionText(out, p, q);
+    return out;
 }
 
-std::string Render(const Answer& answer, const Options& options, bool first)
+void AppendContinuedFractionText(std::string& out, std::int64_t p, std::int64_t q) { AppendTerms(out, p, q, false); }
+
+void AppendHeaderRow(std::string& out, const Options& options)
+{
+    if (!options.header || (options.format != Format::Tsv && options.format != Format::Csv)) return;
+    bool first = true;
+    for (const char* name : {"input", "p", "q", "fraction", "ratio", "value"}) {
+        AppendField(out, name, options.format, first);
+        first = false;
+    }
+    if (options.cf) AppendField(out, "cf", options.format, false);
+    out += '\n';
+}
+
+std::string HeaderRow(const Options& options)
+{
+    std::string out;
+    AppendHeaderRow(out, options);
+    return out;
+}
+
+void AppendRendering(std::string& out, const Answer& answer, const Options& options, bool first, char separator)
 {
     switch (options.format) {
-        case Format::Text: return RenderText(answer, options, first);
-        case Format::Json: return RenderJson(answer, options);
+        case Format::Text: AppendText(out, answer, options, first); return;
+        case Format::Json: AppendJson(out, answer, options, separator); return;
         case Format::Tsv:
         case Format::Csv: break;
     }
-    std::string out;
-    for (const Row& row : answer.rows) AppendDelimitedRow(out, answer, row, options);
-    return out;
+    std::string scratch;
+    for (const Row& row : answer.rows) AppendDelimitedRow(out, answer, row, options, scratch);
 }
 
 }  // namespace rationary::cli

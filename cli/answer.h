@@ -1,10 +1,11 @@
-// One number's answer and its renderings in the four output formats.
+// One number's answer and its renderings in the four output formats, written
+// into the caller's buffer: no string of its own per field or per row.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/lines.h"
@@ -14,31 +15,33 @@ namespace rationary::cli {
 
 struct Row {
     Hit hit;
-    std::array<std::string, 3> lines;  // the window's fraction, ratio and value texts
+    HitTexts texts;  // the window's fraction, ratio and value texts
 };
 
 struct Answer {
     std::string input;  // the text as shown (ShownText)
-    Extended target;    // TargetValue for the text
+    Extended target;    // the target value of the text
     std::vector<Row> rows;
     std::optional<std::string> error;  // the search's own message, when it ended with one
 };
 
-// Sets the target from text by the window's entry rule and runs the search,
-// with the lines rendered with the current DecimalSeparator.
-Answer Solve(const std::string& input, const std::string& text);
+// Reads the target from text by the window's entry rule and runs the search,
+// with the lines rendered with separator. The answer's storage is reused.
+void Solve(Answer& answer, std::string_view input, std::string_view text, char separator);
 
 // The continued fraction of p/q (q > 0, p >= 0): a0, a1, ... with the last
 // term above 1 unless it is the only one.
 std::vector<std::int64_t> ContinuedFraction(std::int64_t p, std::int64_t q);
 // "[a0; a1, a2]", or "[a0]" for an integer.
 std::string ContinuedFractionText(std::int64_t p, std::int64_t q);
+void AppendContinuedFractionText(std::string& out, std::int64_t p, std::int64_t q);
 
-// The header row of tsv and csv, with its line end; empty for the others.
+// The header row of tsv and csv, with its line end; nothing for the others.
+void AppendHeaderRow(std::string& out, const Options& options);
 std::string HeaderRow(const Options& options);
-// Everything the answer writes to standard output, line ends included. For
-// text, first is false from the second shown number on (a blank line
-// separates numbers).
-std::string Render(const Answer& answer, const Options& options, bool first);
+// Everything the answer writes to standard output, line ends included,
+// appended to out. For text, first is false from the second shown number on
+// (a blank line separates numbers). The separator renders the target (json).
+void AppendRendering(std::string& out, const Answer& answer, const Options& options, bool first, char separator);
 
 }  // namespace rationary::cli

@@ -2,6 +2,9 @@
 // terminals. Each NUMBER, or each line of standard input, gets the lines the
 // window lists for it, in text, tsv, csv or json.
 #include <unistd.h>
+#ifndef _WIN32
+#include <poll.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -11,7 +14,6 @@
 #include <vector>
 
 #include "answer.h"
-#include "engine/render.h"
 #include "options.h"
 #include "separator.h"
 #include "text.h"
@@ -43,11 +45,32 @@ void Message(const std::string& text)
     static_cast<void>(WriteAll(STDERR_FILENO, std::string(kProgram) + ": " + text + "\n"));
 }
 
-// Standard output, written in whole answers. After the first failed write
-// nothing more is written and the run stops.
+// Whether a read of standard input would return at once: data or the end of
+// the input is there. Where that cannot be asked, every read may block.
+bool InputReady()
+{
+#ifdef _WIN32
+    return false;
+#else
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    int ready;
+    do {
+        ready = ::poll(&input, 1, 0);
+    } while (ready < 0 && errno == EINTR);
+    return ready > 0;
+#endif
+}
+
+// Standard output, collected in one buffer: written when it holds kBulkFlush
+// bytes, before a read of standard input that could block (so a program that
+// sends a number and waits gets its answer at once), before a message on
+// standard error and at the end. After the first failed write nothing more is
+// written and the run stops.
 class Output {
 public:
-    void Add(const std::string& text)
+    Output() { buffer_.reserve(2 * kBulkFlush); }
+    std::string& Buffer() { return buffer_; }
+    void Add(std::string_view text)
     {
         if (error_ == 0) buffer_ += text;
     }
@@ -57,7 +80,8 @@ public:
         buffer_.clear();
         return error_ == 0;
     }
-    std::size_t Pending() const { return buffer_.size(); }
+    // Written once the buffer is full.
+    bool FlushIfFull() { return buffer_.size() < kBulkFlush || Flush(); }
     int Error() const { return error_; }
 
 private:
@@ -67,11 +91,11 @@ private:
 
 class Run {
 public:
-    explicit Run(const Options& options) : options_(options) {}
+    Run(const Options& options, char separator) : options_(options), separator_(separator) {}
 
     int Main()
     {
-        output_.Add(HeaderRow(options_));
+        AppendHeaderRow(output_.Buffer(), options_);
         if (options_.numbers.empty()) {
             ReadStandardInput();
         } else {
@@ -84,7 +108,6 @@ public:
                     text.kept = number.substr(0, kReadLimit + 1);
                     text.length = number.size();
                     AnswerOne(text);
-                    if (output_.Pending() >= kBulkFlush) output_.Flush();
                 }
             }
         }
@@ -100,7 +123,7 @@ private:
     bool Going() const { return output_.Error() == 0 && !inputFailed_; }
 
     // Standard output first, so that a message follows the rows it concerns.
-    void Report(const std::string& shown, const std::string& what)
+    void Report(std::string_view shown, const std::string& what)
     {
         output_.Flush();
         Message(QuoteForMessage(shown) + ": " + what);
@@ -109,17 +132,18 @@ private:
 
     void AnswerOne(const InputText& text)
     {
-        const std::string shown = ShownText(text);
+        const std::string_view shown = text.TooLong() ? (shownLong_ = ShownText(text)) : std::string_view(text.kept);
         if (!options_.lenient) {
             if (const auto refusal = StrictRefusal(text)) {
                 Report(shown, "not a number: " + *refusal);
                 return;
             }
         }
-        const Answer answer = Solve(shown, text.kept);
-        output_.Add(Render(answer, options_, first_));
+        Solve(answer_, shown, text.kept, separator_);
+        if (output_.Error() == 0) AppendRendering(output_.Buffer(), answer_, options_, first_, separator_);
         first_ = false;
-        if (answer.error) Report(shown, *answer.error);
+        if (answer_.error) Report(shown, *answer_.error);
+        output_.FlushIfFull();
     }
 
     void ReadStandardInput()
@@ -127,13 +151,14 @@ private:
         LineSplitter splitter;
         const auto onLine = [&](const InputText& text) {
             AnswerOne(text);
-            // Every answer leaves at once: a program at the other end of
-            // a pipe gets it before the next line is read.
-            output_.Flush();
             return Going();
         };
         std::vector<char> chunk(kReadChunk);
         for (;;) {
+            // Whatever is answered leaves before a read that would wait:
+            // a program at the other end of a pipe gets every answer to
+            // what it sent before it sends more.
+            if (!InputReady() && !output_.Flush()) return;
             const ssize_t got = ::read(STDIN_FILENO, chunk.data(), chunk.size());
             if (got < 0) {
                 if (errno == EINTR) continue;
@@ -150,7 +175,10 @@ private:
     }
 
     const Options& options_;
+    const char separator_;
     Output output_;
+    Answer answer_;
+    std::string shownLong_;
     int status_ = 0;
     bool first_ = true;
     bool inputFailed_ = false;
@@ -178,14 +206,13 @@ int Main(int argc, char** argv)
 
     const Options& options = std::get<Options>(command);
     // text follows the locale like the window; the machine formats keep '.'.
+    char separator = '.';
     if (options.decimalSeparator) {
-        rationary::DecimalSeparator = *options.decimalSeparator;
+        separator = *options.decimalSeparator;
     } else if (options.format == Format::Text) {
-        rationary::DecimalSeparator = LocaleDecimalSeparator();
-    } else {
-        rationary::DecimalSeparator = '.';
+        separator = LocaleDecimalSeparator();
     }
-    return Run(options).Main();
+    return Run(options, separator).Main();
 }
 
 }  // namespace

@@ -187,10 +187,18 @@ std::string QuoteForMessage(std::string_view text)
     return out;
 }
 
-std::string JsonString(std::string_view text)
+void AppendJsonString(std::string& out, std::string_view text)
 {
-    std::string out = "\"";
-    for (std::size_t i = 0; i < text.size();) {
+    out += '"';
+    // The printable ASCII prefix needs no escape: copied whole.
+    std::size_t plain = 0;
+    while (plain < text.size()) {
+        const auto byte = static_cast<unsigned char>(text[plain]);
+        if (byte < 0x20 || byte >= 0x7F || byte == '"' || byte == '\\') break;
+        ++plain;
+    }
+    out.append(text.substr(0, plain));
+    for (std::size_t i = plain; i < text.size();) {
         const auto byte = static_cast<unsigned char>(text[i]);
         char32_t codePoint = 0;
         const std::size_t sequence = Utf8SequenceLength(text.substr(i), &codePoint);
@@ -222,7 +230,6 @@ std::string JsonString(std::string_view text)
         i += 1;
     }
     out += '"';
-    return out;
 }
 
 namespace {

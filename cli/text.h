@@ -57,8 +57,15 @@ std::optional<std::string> StrictRefusal(const InputText& text);
 std::string QuoteForMessage(std::string_view text);
 
 // A JSON string literal, quotes included: bytes that are not UTF-8 become
-// U+FFFD, control characters are escaped.
-std::string JsonString(std::string_view text);
+// U+FFFD, control characters are escaped. Printable ASCII, which the texts
+// almost always are, is copied in one piece.
+void AppendJsonString(std::string& out, std::string_view text);
+inline std::string JsonString(std::string_view text)
+{
+    std::string out;
+    AppendJsonString(out, text);
+    return out;
+}
 
 // Appends a tab-separated field: '\', tab, line feed and carriage return
 // written as \\, \t, \n and \r, so that a field never splits a row.

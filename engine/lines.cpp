@@ -1,6 +1,5 @@
 #include "lines.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -12,94 +11,134 @@ namespace rationary {
 
 namespace {
 
-constexpr std::size_t kRenderingSize = 52;
 constexpr int kDecimals = 18;
+constexpr std::uint64_t kScale = 1000000000000000000ull;  // 10^18
 
-// The fraction part rendered in fixed notation with 18 decimals, as "%.18Lf"
-// would, but always with a full stop: the comparison must not follow the locale.
-void RenderFractionPart(Extended fraction, char (&buffer)[kRenderingSize])
+// "-0." and 18 decimals, "nan" or "-nan", and a NUL.
+using Rendering = char[24];
+
+// f * 10^18 for f = fraction / 2^shift (shift >= 1), rounded to the nearest
+// integer, ties to even: the product held in 128 bits, so exact.
+std::uint64_t ScaledDecimals(std::uint64_t fraction, int shift)
 {
-    const auto result =
-        std::to_chars(buffer, buffer + kRenderingSize - 1, fraction, std::chars_format::fixed, kDecimals);
-    *(result.ec == std::errc{} ? result.ptr : buffer) = '\0';
+    if (fraction == 0 || shift >= 128) return 0;  // f < 2^-64: f * 10^18 < 1/16
+    const render_detail::Wide product = render_detail::Multiply(fraction, kScale);
+    std::uint64_t quotient;
+    bool half;
+    bool below;
+    if (shift < 64) {
+        quotient = (product.low >> shift) | (product.high << (64 - shift));
+        half = ((product.low >> (shift - 1)) & 1) != 0;
+        below = (product.low & ((std::uint64_t{1} << (shift - 1)) - 1)) != 0;
+    } else if (shift == 64) {
+        quotient = product.high;
+        half = (product.low >> 63) != 0;
+        below = (product.low << 1) != 0;
+    } else {
+        quotient = product.high >> (shift - 64);
+        half = ((product.high >> (shift - 65)) & 1) != 0;
+        below = (product.high & ((std::uint64_t{1} << (shift - 65)) - 1)) != 0 || product.low != 0;
+    }
+    if (half && (below || (quotient & 1) != 0)) ++quotient;
+    return quotient;
 }
 
-// The 18 decimals that "%.18Lf" shows of a fraction part 0 <= f < 1: f * 10^18
-// rounded to the nearest integer, ties to even, from the exact binary value
-// f = m / 2^s (s >= 64), with m * 10^18 < 2^124 held in 128 bits. A result of
-// 10^18 is the rendering "1.000000000000000000", whose decimals are all 0.
-// Examples: 0.14159 -> "141590000000000000"; 2^-19 = 0.0000019073486328125
-// -> "000001907348632812" (the tie goes to the even neighbour).
-void RenderDecimals(Extended fraction, char (&digits)[kDecimals])
+// The fraction part x - trunc(x) rendered as "%.18Lf" renders it, from the
+// exact binary value: the bits of the significand below the binary point.
+// A negative x with a fraction renders with '-'; trunc leaves +0 for an
+// integral x; infinity less itself is the default NaN, which is negative.
+void RenderFractionPart(Extended x, Rendering& text)
 {
-    const auto [significand, exponent] = BitsOf(fraction);
-    const int shift = 63 - exponent;
-
-    constexpr std::uint64_t kScale = 1000000000000000000ull;  // 10^18
-    std::uint64_t decimals = 0;
-    if (significand != 0 && shift < 128) {
-        const unsigned __int128 scaled = static_cast<unsigned __int128>(significand) * kScale;
-        const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
-        const unsigned __int128 rest = scaled & ((half << 1) - 1);
-        decimals = static_cast<std::uint64_t>(scaled >> shift);
-        if (rest > half || (rest == half && (decimals & 1) != 0)) ++decimals;
-        if (decimals == kScale) decimals = 0;
-    }  // else f < 2^-64 and f * 10^18 < 1/2 rounds to 0
+    if (x != x) {
+        std::strcpy(text, std::signbit(static_cast<double>(x)) ? "-nan" : "nan");
+        return;
+    }
+    const auto [significand, exponent] = BitsOf(x);
+    if (exponent == 16384) {
+        std::strcpy(text, "-nan");
+        return;
+    }
+    std::uint64_t fraction = 0;
+    int shift = 0;
+    if (exponent < 63) {
+        shift = 63 - (exponent == -16383 ? -16382 : exponent);
+        fraction = shift >= 64 ? significand : significand & ((std::uint64_t{1} << shift) - 1);
+    }
+    std::uint64_t decimals = ScaledDecimals(fraction, shift);
+    char* out = text;
+    if (fraction != 0 && x < 0) *out++ = '-';
+    *out++ = decimals >= kScale ? '1' : '0';  // 0.9999999999999999999 renders as 1.000...
+    if (decimals >= kScale) decimals -= kScale;
+    *out++ = '.';
     for (int i = kDecimals - 1; i >= 0; --i) {
-        digits[i] = static_cast<char>('0' + decimals % 10);
+        out[i] = static_cast<char>('0' + decimals % 10);
         decimals /= 10;
     }
+    out[kDecimals] = '\0';
+}
+
+char* Append(char* out, const char* text, std::size_t size)
+{
+    std::memcpy(out, text, size);
+    return out + size;
 }
 
 }  // namespace
 
+std::string lines_detail::FractionPartText(Extended x)
+{
+    Rendering text;
+    RenderFractionPart(x, text);
+    return text;
+}
+
 std::int32_t CountAgreeingDecimals(Extended x, Extended c)
 {
     if (x == c) return -1;
-    // truncl rather than an integer conversion: exact, and defined for every
-    // finite value, however large.
-    const Extended xf = x - std::trunc(x);
-    const Extended cf = c - std::trunc(c);
+    Rendering first;
+    Rendering second;
+    RenderFractionPart(x, first);
+    RenderFractionPart(c, second);
     std::int32_t count = 0;
-    if (xf >= 0 && xf < 1 && cf >= 0 && cf < 1) {
-        char first[kDecimals];
-        char second[kDecimals];
-        RenderDecimals(xf, first);
-        RenderDecimals(cf, second);
-        while (count < kDecimals && first[count] == second[count]) ++count;
-        return count;
-    }
-    // Negative or non-finite parts, which no target and no listed fraction
-    // has: the renderings themselves, character for character.
-    char first[kRenderingSize];
-    char second[kRenderingSize];
-    RenderFractionPart(xf, first);
-    RenderFractionPart(cf, second);
-    if (std::strlen(first) < 2 || std::strlen(second) < 2) return 0;
     for (std::size_t i = 2; first[i] != '\0' && first[i] == second[i]; ++i) ++count;
     return count;
 }
 
-std::array<std::string, 3> FormatHitLines(const Hit& hit, Extended x)
+HitTexts FormatHitTexts(const Hit& hit, Extended x, char separator)
 {
-    std::array<std::string, 3> lines;
-    for (auto& line : lines) line.reserve(40);  // one allocation each: every line fits
-    lines[0] += IntToStr(hit.p);
-    lines[0] += " / ";
-    lines[0] += IntToStr(hit.q);
-    lines[1] += "E/M=";
-    AppendFloatToStr(lines[1], static_cast<double>(hit.r));
-
-    AppendFloatToStr(lines[2], static_cast<double>(hit.c));
+    HitTexts texts;
+    char* const begin = texts.text_;
+    char* out = begin;
+    texts.starts_[0] = 0;
+    out = WriteIntToStr(out, hit.p);
+    out = Append(out, " / ", 3);
+    out = WriteIntToStr(out, hit.q);
+    texts.starts_[1] = static_cast<std::uint8_t>(out - begin);
+    out = Append(out, "E/M=", 4);
+    out = WriteDoubleToStr(out, static_cast<double>(hit.r), separator);
+    texts.starts_[2] = static_cast<std::uint8_t>(out - begin);
+    out = WriteDoubleToStr(out, static_cast<double>(hit.c), separator);
     const std::int32_t agreeing = CountAgreeingDecimals(x, hit.c);
     if (agreeing == -1) {
-        lines[2] += " ( = )";
+        out = Append(out, " ( = )", 6);
     } else {
-        lines[2] += " (";
-        lines[2] += IntToStr(agreeing);
-        lines[2] += " zc)";
+        out = Append(out, " (", 2);
+        out = WriteIntToStr(out, agreeing);
+        out = Append(out, " zc)", 4);
     }
-    return lines;
+    texts.starts_[3] = static_cast<std::uint8_t>(out - begin);
+    return texts;
+}
+
+std::array<std::string, 3> FormatHitLines(const Hit& hit, Extended x, char separator)
+{
+    const HitTexts texts = FormatHitTexts(hit, x, separator);
+    return {std::string(texts.Fraction()), std::string(texts.Ratio()), std::string(texts.Value())};
+}
+
+std::array<std::string, 3> FormatHitLines(const Hit& hit, Extended x)
+{
+    return FormatHitLines(hit, x, DecimalSeparator);
 }
 
 }  // namespace rationary

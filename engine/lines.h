@@ -9,7 +9,12 @@
 //    by " (n zc)" with n = CountAgreeingDecimals(x, c).
 //  - CountAgreeingDecimals(x, c) is -1 when x == c, else the number (0..18) of
 //    leading decimals that the fraction parts of x and c share when both are
-//    rendered with 18 decimals.
+//    rendered with 18 decimals ("%.18Lf", computed from the exact binary
+//    values with integer arithmetic).
+//  - The forms with a separator use it in place of the process-wide
+//    DecimalSeparator and read no process-wide value.
+//  - FormatHitTexts writes the three lines into one fixed buffer, without a
+//    heap allocation; FormatHitLines copies them into strings.
 //
 // Examples, with x = 3.14159:
 //    FormatHitLines({22, 7, 22/7, 0.13883746f}, x)
@@ -22,6 +27,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "extended.h"
 
@@ -34,7 +40,33 @@ struct Hit {
     float r;         // error / bound
 };
 
+// The three lines of one hit in one buffer: every line fits, whatever the
+// hit (a 20-digit numerator, a value in scientific notation).
+class HitTexts {
+public:
+    std::string_view Fraction() const { return Line(0); }
+    std::string_view Ratio() const { return Line(1); }
+    std::string_view Value() const { return Line(2); }
+    std::string_view Line(int index) const
+    {
+        return {text_ + starts_[index], static_cast<std::size_t>(starts_[index + 1] - starts_[index])};
+    }
+
+private:
+    friend HitTexts FormatHitTexts(const Hit& hit, Extended x, char separator);
+    char text_[128];
+    std::uint8_t starts_[4];
+};
+
+HitTexts FormatHitTexts(const Hit& hit, Extended x, char separator);
 std::array<std::string, 3> FormatHitLines(const Hit& hit, Extended x);
+std::array<std::string, 3> FormatHitLines(const Hit& hit, Extended x, char separator);
 std::int32_t CountAgreeingDecimals(Extended x, Extended c);
+
+namespace lines_detail {
+// The fraction part x - trunc(x) as "%.18Lf" renders it, the rendering that
+// CountAgreeingDecimals compares; exposed for its tests.
+std::string FractionPartText(Extended x);
+}  // namespace lines_detail
 
 }  // namespace rationary

@@ -1,101 +1,313 @@
 #include "render.h"
 
+#include <array>
+#include <bit>
 #include <charconv>
-#include <cmath>
-#include <limits>
-#include <system_error>
+#include <cstring>
+
+#include "extended_bits.h"
 
 namespace rationary {
 
 char DecimalSeparator = '.';
 
-std::string IntToStr(std::int64_t value)
+namespace render_detail {
+
+namespace {
+
+constexpr Wide MultiplyHalves(std::uint64_t a, std::uint64_t b)
 {
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
+    const std::uint64_t a0 = a & 0xFFFFFFFFu, a1 = a >> 32;
+    const std::uint64_t b0 = b & 0xFFFFFFFFu, b1 = b >> 32;
+    const std::uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
+    const std::uint64_t middle = (p00 >> 32) + (p01 & 0xFFFFFFFFu) + (p10 & 0xFFFFFFFFu);
+    return {p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32), (middle << 32) | (p00 & 0xFFFFFFFFu)};
 }
 
-std::string FloatToStr(Extended value)
+// 10^k for k = 0 .. 38 (10^38 < 2^127), exact.
+constexpr int kMaxFastPower = 38;
+constexpr std::array<Wide, kMaxFastPower + 1> kPowersOfTen = [] {
+    std::array<Wide, kMaxFastPower + 1> powers{};
+    powers[0] = {0, 1};
+    for (int k = 1; k <= kMaxFastPower; ++k) {
+        const Wide low = MultiplyHalves(powers[k - 1].low, 10);
+        powers[k] = {powers[k - 1].high * 10 + low.high, low.low};
+    }
+    return powers;
+}();
+
+constexpr std::uint64_t kLowest15 = 100000000000000ull;  // 10^14
+constexpr std::uint64_t kBeyond15 = 10 * kLowest15;      // 10^15
+
+// Rounds the digits 0.d1d2...dn x 10^exponent (d1 != 0, n <= 17 kept,
+// `rest` for any nonzero digit beyond them) to 15 digits, ties to even.
+Significant RoundDigits(const unsigned char* digits, int count, bool rest, int exponent)
 {
-    std::string text;
-    AppendFloatToStr(text, value);
-    return text;
+    std::uint64_t n = 0;
+    for (int i = 0; i < 15; ++i) n = n * 10 + (i < count ? digits[i] : 0);
+    const int next = count > 15 ? digits[15] : 0;
+    const bool beyond = rest || (count > 16 && digits[16] != 0);
+    if (next > 5 || (next == 5 && (beyond || (n & 1) != 0))) ++n;
+    if (n == kBeyond15) {
+        n = kLowest15;
+        ++exponent;
+    }
+    return {n, exponent};
 }
 
-void AppendFloatToStr(std::string& out, Extended value)
+// An unsigned integer of up to kLimbs 32-bit words, least significant first,
+// on the stack: wide enough for every extended value, m * 2^16320 as an
+// integer and m * 10^9 / 2^16445 as a fraction.
+constexpr int kLimbs = 520;
+using Limbs = std::array<std::uint32_t, kLimbs>;
+
+// The digits of the value, pushed one at a time: the first 17 significant
+// ones kept, whether any later one is nonzero noted, and leading zeros of a
+// fraction counted into the exponent.
+struct DigitCollector {
+    unsigned char digits[17];
+    int count = 0;
+    bool rest = false;
+    int exponent = 0;
+    void Push(unsigned digit)
+    {
+        if (count == 0 && digit == 0) {
+            --exponent;
+        } else if (count < 17) {
+            digits[count++] = static_cast<unsigned char>(digit);
+        } else if (digit != 0) {
+            rest = true;
+        }
+    }
+    void PushChunk(std::uint32_t chunk, int width)  // width digits, leading zeros included
+    {
+        char text[9];
+        for (int i = width - 1; i >= 0; --i) {
+            text[i] = static_cast<char>(chunk % 10);
+            chunk /= 10;
+        }
+        for (int i = 0; i < width; ++i) Push(static_cast<unsigned>(text[i]));
+    }
+};
+
+}  // namespace
+
+Wide MultiplyPortable(std::uint64_t a, std::uint64_t b) { return MultiplyHalves(a, b); }
+
+Wide Multiply(std::uint64_t a, std::uint64_t b)
 {
-    if (value == 0) {
-        out += '0';
-        return;
-    }
-    if (std::isnan(value)) {
-        out += "NAN";
-        return;
-    }
-    if (std::isinf(value)) {
-        out += std::signbit(value) ? "-INF" : "INF";
-        return;
+#if defined(__SIZEOF_INT128__)
+    __extension__ using Unsigned128 = unsigned __int128;
+    const Unsigned128 product = static_cast<Unsigned128>(a) * b;
+    return {static_cast<std::uint64_t>(product >> 64), static_cast<std::uint64_t>(product)};
+#else
+    return MultiplyHalves(a, b);
+#endif
+}
+
+Significant SignificantDigitsExact(std::uint64_t m, int e)
+{
+    Limbs limbs{};
+    DigitCollector collector;
+    if (e >= 0) {
+        // An integer: m * 2^e in words, then its decimal digits nine at a
+        // time, the last nine first.
+        const int word = e / 32, bit = e % 32;
+        limbs[word] = static_cast<std::uint32_t>(m << bit);
+        limbs[word + 1] = static_cast<std::uint32_t>((m << bit) >> 32);
+        limbs[word + 2] = bit == 0 ? 0 : static_cast<std::uint32_t>(m >> (64 - bit));
+        int size = word + 3;
+        std::array<std::uint32_t, kLimbs + kLimbs / 8> chunks{};
+        int chunkCount = 0;
+        while (size > 0 && limbs[size - 1] == 0) --size;
+        while (size > 0) {
+            std::uint64_t remainder = 0;
+            for (int i = size - 1; i >= 0; --i) {
+                const std::uint64_t current = (remainder << 32) | limbs[i];
+                limbs[i] = static_cast<std::uint32_t>(current / 1000000000u);
+                remainder = current % 1000000000u;
+            }
+            chunks[chunkCount++] = static_cast<std::uint32_t>(remainder);
+            while (size > 0 && limbs[size - 1] == 0) --size;
+        }
+        int leading = 1;
+        for (std::uint32_t top = chunks[chunkCount - 1]; top >= 10; top /= 10) ++leading;
+        collector.PushChunk(chunks[chunkCount - 1], leading);
+        for (int i = chunkCount - 2; i >= 0; --i) collector.PushChunk(chunks[i], 9);
+        collector.exponent = leading + 9 * (chunkCount - 1);
+        return RoundDigits(collector.digits, collector.count, collector.rest, collector.exponent);
     }
 
-    // 15 significant digits, correctly rounded from the exact binary value:
-    // "d.dddddddddddddde[+-]x". std::to_chars never looks at the C locale.
-    // A value that is a double (every ratio and value line) takes the much
-    // faster double conversion; the digits are the same, both being those of
-    // the exact binary value.
-    char buffer[64];
-    const Extended magnitude = std::fabs(value);
-    // (Narrowed only within the double range, where the conversion is defined.)
-    const bool fitsDouble = magnitude <= std::numeric_limits<double>::max();
-    const double narrow = fitsDouble ? static_cast<double>(magnitude) : 0;
-    const auto result =
-        fitsDouble && static_cast<Extended>(narrow) == magnitude
-            ? std::to_chars(buffer, buffer + sizeof buffer, narrow, std::chars_format::scientific, 14)
-            : std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 14);
-    // The digit string d1 d2 ... dk without the point and trailing zeros.
-    char digits[16];
-    int k = 0;
-    const char* p = buffer;
-    for (; p != result.ptr && *p != 'e'; ++p) {
-        if (*p >= '0' && *p <= '9' && k < static_cast<int>(sizeof digits)) digits[k++] = *p;
+    // m / 2^s: the integer part, then the fraction's digits nine at a time
+    // (times 10^9, the part above 2^s is the next nine).
+    const int s = -e;
+    const std::uint64_t whole = s < 64 ? m >> s : 0;
+    const std::uint64_t fraction = s < 64 ? m & ((std::uint64_t{1} << s) - 1) : m;
+    if (whole != 0) {
+        char text[24];
+        const char* end = std::to_chars(text, text + sizeof text, whole).ptr;
+        for (const char* p = text; p != end; ++p) collector.Push(static_cast<unsigned>(*p - '0'));
+        collector.exponent = static_cast<int>(end - text);
     }
-    int exponent10 = 0;
-    std::from_chars(p + 1 + (p[1] == '+'), result.ptr, exponent10);
+    limbs[0] = static_cast<std::uint32_t>(fraction);
+    limbs[1] = static_cast<std::uint32_t>(fraction >> 32);
+    const int word = s / 32, bit = s % 32;
+    const int top = word + 1;  // the words that can be nonzero after a multiplication
+    bool nonzero = fraction != 0;
+    while (nonzero && collector.count < 17) {
+        std::uint64_t carry = 0;
+        for (int i = 0; i <= top; ++i) {
+            const std::uint64_t current = static_cast<std::uint64_t>(limbs[i]) * 1000000000u + carry;
+            limbs[i] = static_cast<std::uint32_t>(current);
+            carry = current >> 32;
+        }
+        const std::uint64_t above = (static_cast<std::uint64_t>(limbs[word + 1]) << 32) | limbs[word];
+        collector.PushChunk(static_cast<std::uint32_t>(above >> bit), 9);
+        limbs[word] &= bit == 0 ? 0u : (std::uint32_t{1} << bit) - 1;
+        limbs[word + 1] = 0;
+        nonzero = false;
+        for (int i = 0; i <= word && !nonzero; ++i) nonzero = limbs[i] != 0;
+    }
+    return RoundDigits(collector.digits, collector.count, collector.rest || nonzero, collector.exponent);
+}
+
+Significant SignificantDigits(std::uint64_t m, int e)
+{
+    // m * 2^e * 10^k for the k that brings it to 15 digits, in three words,
+    // where 10^k fits two (k <= 38) and the value has a fraction (e < 0):
+    // every value the result lines show from about 1e-23 to 1e15.
+    const int log2 = std::bit_width(m) - 1 + e;  // 2^log2 <= value < 2^(log2 + 1)
+    int exponent = ((log2 * 78913) >> 18) + 1;   // floor(log2 * log10(2)) + 1, or one less
+    if (e < 0 && log2 > -256 && log2 < 128) {    // (where that estimate is exact)
+        const int s = -e;
+        for (int k = 15 - exponent; k >= 0 && k <= kMaxFastPower && s < 192; --k, ++exponent) {
+            const Wide low = Multiply(m, kPowersOfTen[k].low);
+            const Wide high = Multiply(m, kPowersOfTen[k].high);
+            std::uint64_t words[4] = {low.low, low.high + high.low, high.high, 0};
+            words[2] += words[1] < low.high ? 1 : 0;
+            const int word = s / 64, bit = s % 64;
+            const std::uint64_t n = bit == 0 ? words[word] : (words[word] >> bit) | (words[word + 1] << (64 - bit));
+            if (n >= kBeyond15) continue;  // the estimate was one too low
+            // The bits below 2^s decide the rounding: the one just below, and
+            // whether any further one is set.
+            const int roundWord = (s - 1) / 64, roundBit = (s - 1) % 64;
+            const bool half = ((words[roundWord] >> roundBit) & 1) != 0;
+            bool below = (words[roundWord] & ((std::uint64_t{1} << roundBit) - 1)) != 0;
+            for (int i = 0; i < roundWord; ++i) below = below || words[i] != 0;
+            std::uint64_t digits = n;
+            if (half && (below || (digits & 1) != 0)) ++digits;
+            if (digits == kBeyond15) return {kLowest15, exponent + 1};
+            return {digits, exponent};
+        }
+    }
+    return SignificantDigitsExact(m, e);
+}
+
+}  // namespace render_detail
+
+namespace {
+
+using render_detail::Significant;
+
+char* Copy(char* out, const char* text)
+{
+    while (*text != '\0') *out++ = *text++;
+    return out;
+}
+
+// Lays out 0.d1...d15 x 10^E by the general format's rule.
+char* WriteSignificant(char* out, bool negative, Significant value, char separator)
+{
+    char digits[15];
+    std::uint64_t n = value.digits;
+    for (int i = 14; i >= 0; --i) {
+        digits[i] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    }
+    int k = 15;
     while (k > 1 && digits[k - 1] == '0') --k;
-
-    // magnitude = 0.d1d2...dk x 10^E; written into a buffer of its own so
-    // that the text is allocated once.
-    const int E = exponent10 + 1;
-    char text[48];
-    char* t = text;
-    if (std::signbit(value)) *t++ = '-';
-    const auto copy = [&t](const char* from, int count) {
-        for (int i = 0; i < count; ++i) *t++ = from[i];
+    const int E = value.exponent;
+    if (negative) *out++ = '-';
+    const auto copy = [&out](const char* from, int count) {
+        std::memcpy(out, from, static_cast<std::size_t>(count));
+        out += count;
     };
     if (E >= -3 && E <= 15) {
         if (E <= 0) {
-            *t++ = '0';
-            *t++ = DecimalSeparator;
-            for (int i = 0; i < -E; ++i) *t++ = '0';
+            *out++ = '0';
+            *out++ = separator;
+            for (int i = 0; i < -E; ++i) *out++ = '0';
             copy(digits, k);
         } else if (k <= E) {
             copy(digits, k);
-            for (int i = k; i < E; ++i) *t++ = '0';
+            for (int i = k; i < E; ++i) *out++ = '0';
         } else {
             copy(digits, E);
-            *t++ = DecimalSeparator;
+            *out++ = separator;
             copy(digits + E, k - E);
         }
-    } else {
-        *t++ = digits[0];
-        if (k > 1) {
-            *t++ = DecimalSeparator;
-            copy(digits + 1, k - 1);
-        }
-        *t++ = 'E';
-        t = std::to_chars(t, text + sizeof text, E - 1).ptr;
+        return out;
     }
-    out.append(text, t);
+    *out++ = digits[0];
+    if (k > 1) {
+        *out++ = separator;
+        copy(digits + 1, k - 1);
+    }
+    *out++ = 'E';
+    return std::to_chars(out, out + 8, E - 1).ptr;
+}
+
+}  // namespace
+
+char* WriteIntToStr(char* out, std::int64_t value) { return std::to_chars(out, out + kIntTextSize, value).ptr; }
+
+char* WriteDoubleToStr(char* out, double value, char separator)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    const bool negative = (bits >> 63) != 0;
+    const int field = static_cast<int>((bits >> 52) & 0x7FF);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    if (field == 0x7FF) return Copy(out, fraction != 0 ? "NAN" : negative ? "-INF" : "INF");
+    if (field == 0 && fraction == 0) return Copy(out, "0");
+    const std::uint64_t m = field == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
+    const int e = field == 0 ? -1074 : field - 1075;
+    return WriteSignificant(out, negative, render_detail::SignificantDigits(m, e), separator);
+}
+
+char* WriteFloatToStr(char* out, Extended value, char separator)
+{
+    if (value == 0) return Copy(out, "0");
+    if (value != value) return Copy(out, "NAN");
+    const bool negative = value < 0;
+    const auto [significand, exponent] = BitsOf(value);
+    if (exponent == 16384) return Copy(out, negative ? "-INF" : "INF");
+    if (significand == 0) return Copy(out, "0");  // a pseudo-zero, which no arithmetic makes
+    // A zero exponent field (denormals) has the scale of the smallest normal.
+    const int e = (exponent == -16383 ? -16382 : exponent) - 63;
+    return WriteSignificant(out, negative, render_detail::SignificantDigits(significand, e), separator);
+}
+
+std::string IntToStr(std::int64_t value)
+{
+    char buffer[kIntTextSize];
+    return std::string(buffer, WriteIntToStr(buffer, value));
+}
+
+std::string FloatToStr(Extended value) { return FloatToStr(value, DecimalSeparator); }
+
+std::string FloatToStr(Extended value, char separator)
+{
+    char buffer[kFloatTextSize];
+    return std::string(buffer, WriteFloatToStr(buffer, value, separator));
+}
+
+void AppendFloatToStr(std::string& out, Extended value) { AppendFloatToStr(out, value, DecimalSeparator); }
+
+void AppendFloatToStr(std::string& out, Extended value, char separator)
+{
+    char buffer[kFloatTextSize];
+    out.append(buffer, WriteFloatToStr(buffer, value, separator));
 }
 
 }  // namespace rationary

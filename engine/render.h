@@ -3,17 +3,27 @@
 // Contract:
 //  - IntToStr: plain decimal, '-' for negatives, no grouping, no padding.
 //  - FloatToStr: general format with 15 significant digits. 0 renders as "0";
-//    otherwise the magnitude is rounded to 15 significant digits, trailing
-//    zeros dropped; with the decimal exponent E (magnitude = 0.d1d2... x 10^E)
-//    fixed notation for -3 <= E <= 15, else d1[.d2...]E[-]n.
+//    otherwise the magnitude is rounded to 15 significant digits (to nearest,
+//    ties to even, from the exact binary value), trailing zeros dropped; with
+//    the decimal exponent E (magnitude = 0.d1d2... x 10^E) fixed notation for
+//    -3 <= E <= 15, else d1[.d2...]E[-]n. Infinities and NaN render as "INF",
+//    "-INF" and "NAN".
 //    Examples: 22/7 -> "3.14285714285714", 0.001 -> "0.001", 0.00001 ->
 //    "1E-5", 10^15 -> "1E15", 123456789012345 -> "123456789012345".
 //  - The decimal separator is the process-wide DecimalSeparator, '.' by
-//    default. No rendering here depends on the C locale.
+//    default, unless a form with an explicit separator is called (those read
+//    no process-wide value, so any thread may use them). No rendering here
+//    depends on the C locale, allocates for its digits or uses the library's
+//    long double functions: the digits come from the exact binary value
+//    (significand and exponent) with integer arithmetic.
+//  - The Write forms write the text at out, which must have room for
+//    kIntTextSize or kFloatTextSize characters, and return its end; nothing
+//    else is written (no terminating NUL).
 //  - ScopedDecimalSeparator sets it for as long as it lives and then puts
 //    back the value it found, also when the scope ends by an exception.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -36,9 +46,50 @@ private:
     char previous_;
 };
 
+// "-9223372036854775808"
+inline constexpr std::size_t kIntTextSize = 20;
+// "-1.23456789012346E-4951"
+inline constexpr std::size_t kFloatTextSize = 24;
+
+char* WriteIntToStr(char* out, std::int64_t value);
+char* WriteFloatToStr(char* out, Extended value, char separator);
+// The same characters as WriteFloatToStr of the value widened, taken from
+// the double itself.
+char* WriteDoubleToStr(char* out, double value, char separator);
+
 std::string IntToStr(std::int64_t value);
 std::string FloatToStr(Extended value);
+std::string FloatToStr(Extended value, char separator);
 // FloatToStr(value) appended to out, without a string of its own.
 void AppendFloatToStr(std::string& out, Extended value);
+void AppendFloatToStr(std::string& out, Extended value, char separator);
+
+// The digit arithmetic under the renderers, exposed for its tests.
+namespace render_detail {
+
+// A 128-bit unsigned integer as two halves.
+struct Wide {
+    std::uint64_t high;
+    std::uint64_t low;
+};
+
+// a * b in full: with the compiler's 128-bit type where it has one, else
+// (and always for the Portable form) from 32-bit halves.
+Wide Multiply(std::uint64_t a, std::uint64_t b);
+Wide MultiplyPortable(std::uint64_t a, std::uint64_t b);
+
+// The magnitude m * 2^e (m > 0) rounded to 15 significant digits:
+// digits * 10^(exponent - 15) with 10^14 <= digits < 10^15, so that
+// magnitude ~ 0.d1d2...d15 x 10^exponent.
+struct Significant {
+    std::uint64_t digits;
+    int exponent;
+};
+// A fixed-width fast path where the product fits, the exact path elsewhere.
+Significant SignificantDigits(std::uint64_t m, int e);
+// Multi-word arithmetic on the exact value, for every m and e.
+Significant SignificantDigitsExact(std::uint64_t m, int e);
+
+}  // namespace render_detail
 
 }  // namespace rationary

@@ -17,6 +17,11 @@ desktop-file-utils appstream librsvg2-bin dpkg-dev file groff-base
 python3 man-db
 lintian openbox x11-xkb-utils weston qt6-wayland at-spi2-core python3-pyatspi dbus-daemon"
 
+# The exact core: Boost.Multiprecision (header-only, also for the cross
+# builds); GMP and PARI/GP only for the benchmarks that compare with them.
+EXACT_PACKAGES="libboost-dev libgmp-dev pari-gp"
+PACKAGES="$PACKAGES $EXACT_PACKAGES"
+
 # The Windows build: the MinGW-w64 cross compiler, GoogleTest's sources, Wine
 # to run the programs and their tests, icoutils for the icon and the
 # resources, NSIS and zip for the installer and the archive.

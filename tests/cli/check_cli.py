@@ -15,6 +15,8 @@ CHECK is one of:
   pipes        a closed standard output ends the program at once, SIGPIPE
                ignored or not; a full disk is a write error
   memory       a 1 GB line without a line end is refused in bounded memory
+  syscalls     a file of 10^6 numbers and a pipe of 10^5 are answered in few
+               writes (the counts of the kernel's /proc/PID/io)
 """
 import csv
 import io
@@ -26,6 +28,7 @@ import select
 import signal
 import subprocess
 import sys
+import tempfile
 import threading
 import time
 
@@ -274,6 +277,35 @@ def check_interactive():
         process.kill()
         process.wait()
     print("interactive: every line answered while the input stays open")
+    check_interactive_rows()
+
+
+def check_interactive_rows():
+    """tsv from standard input named by "-" after a NUMBER: the header and the
+    argument's rows come before the first line is read, then each line's rows
+    arrive, all of them, before the next line is sent."""
+    want = {text: rows for text, (rows, _) in zip([b"0.5", b"3.14159", b"0.001"],
+                                                  driver_answers([b"0.5", b"3.14159", b"0.001"]))}
+    process = subprocess.Popen([PROGRAM, "--format=tsv", "0.5", "-"], stdin=subprocess.PIPE,
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=environment())
+    try:
+        expect_same("the header", read_line(process.stdout, 10), b"input\tp\tq\tfraction\tratio\tvalue\n")
+        for text in [b"0.5", b"3.14159", b"0.001", b"3.14159"]:
+            if text != b"0.5":
+                process.stdin.write(text + b"\n")
+                process.stdin.flush()
+            for row in want[text]:
+                line = read_line(process.stdout, 10)
+                if line is None:
+                    fail(f"the rows of {text!r} did not all arrive within 10 s")
+                expect_same(f"a row of {text!r}", tuple(line.decode().rstrip("\n").split("\t")[3:]), row)
+        process.stdin.close()
+        expect_same("output after the end of input", read_line(process.stdout, 30), None)
+        expect_same("exit status", process.wait(30), 0)
+    finally:
+        process.kill()
+        process.wait()
+    print("interactive: tsv rows of each line arrive before the next line is sent")
 
 
 def feed_forever(stream):
@@ -350,6 +382,72 @@ def check_memory():
     print(f"memory: a 1 GB line read in {usage.ru_maxrss} KiB")
 
 
+def counted_run(arguments, stdin, stdout, feed=None):
+    """Runs the program to its end and returns (exit status, its /proc/PID/io
+    counts), read after it has ended but before it is reaped."""
+    process = subprocess.Popen([PROGRAM] + arguments, stdin=stdin, stdout=stdout, stderr=subprocess.PIPE,
+                               env=environment())
+    if feed is not None:
+        feed(process)
+    os.waitid(os.P_PID, process.pid, os.WEXITED | os.WNOWAIT)
+    with open(f"/proc/{process.pid}/io") as io_file:
+        counts = {key: int(value) for key, value in (line.split(": ") for line in io_file)}
+    status = process.wait()
+    stderr = process.stderr.read()
+    if stderr:
+        fail(f"standard error: {stderr[:200]!r}")
+    return status, counts
+
+
+def syscall_numbers(count):
+    random_numbers = random.Random(1806)
+    return b"".join(f"{random_numbers.randrange(1000)}.{random_numbers.randrange(10 ** 12)}\n".encode()
+                    for _ in range(count))
+
+
+def check_syscalls():
+    # A file of a million numbers, the answers to /dev/null: the writes are
+    # those of a full buffer, whatever the number of answers.
+    count = 1000000
+    with tempfile.TemporaryDirectory() as work:
+        path = os.path.join(work, "numbers.txt")
+        with open(path, "wb") as numbers:
+            numbers.write(syscall_numbers(count))
+        with open(path, "rb") as numbers, open(os.devnull, "wb") as null:
+            status, io = counted_run(["--format=tsv"], numbers, null)
+    expect_same("exit status (file)", status, 0)
+    buffers = io["wchar"] // 65536 + 1
+    if io["syscw"] > buffers + 1:
+        fail(f"{count} numbers from a file: {io['syscw']} writes for {io['wchar']} bytes ({buffers} buffers)")
+    print(f"syscalls: {count} numbers from a file: {io['syscw']} writes, {io['syscr']} reads, "
+          f"{io['wchar']} bytes written")
+
+    # A pipe of 100,000 numbers written in large pieces and read back in
+    # another thread: at most one write more than the buffers per read.
+    count = 100000
+    data = syscall_numbers(count)
+    received = []
+
+    def feed(process):
+        reader = threading.Thread(target=lambda: received.append(sum(iter(
+            lambda: len(process.stdout.read(1 << 20)), 0))))
+        reader.start()
+        for start in range(0, len(data), 1 << 20):
+            process.stdin.write(data[start:start + (1 << 20)])
+        process.stdin.close()
+        reader.join()
+
+    status, io = counted_run(["--format=json"], subprocess.PIPE, subprocess.PIPE, feed)
+    expect_same("exit status (pipe)", status, 0)
+    expect_same("bytes read back", received[0], io["wchar"])
+    buffers = io["wchar"] // 65536 + 1
+    if io["syscw"] > buffers + io["syscr"] + 1:
+        fail(f"{count} numbers through a pipe: {io['syscw']} writes and {io['syscr']} reads "
+             f"for {io['wchar']} bytes ({buffers} buffers)")
+    print(f"syscalls: {count} numbers through a pipe: {io['syscw']} writes, {io['syscr']} reads, "
+          f"{io['wchar']} bytes written")
+
+
 def main():
     global PROGRAM, DRIVER
     PROGRAM, DRIVER, check = sys.argv[1:4]
@@ -366,6 +464,8 @@ def main():
         check_pipes()
     elif check == "memory":
         check_memory()
+    elif check == "syscalls":
+        check_syscalls()
     else:
         fail(f"unknown check {check}")
 

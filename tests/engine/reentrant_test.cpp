@@ -26,10 +26,15 @@ bool SameBits(Extended a, Extended b) { return std::memcmp(&a, &b, 10) == 0; }
 // may read or change it.
 constexpr Extended kSentinel = 271828.0L;
 
-const char* const kTexts[] = {"",      "3.14159",     "3,14159", "0.5",    "12abc5", ".5",      "1.2.3",
-                              "-2.5",  "0.001",       "1e5",     "007",    "1.,5",   "2.71828", "1.4142135623730951",
-                              "99999", "0.000000123", "6.02214076",
-                              "3.14159265358979323846264338327950288419716939937510"};
+const char* const kTexts[] = {"",           "3.14159",
+                              "3,14159",    "0.5",
+                              "12abc5",     ".5",
+                              "1.2.3",      "-2.5",
+                              "0.001",      "1e5",
+                              "007",        "1.,5",
+                              "2.71828",    "1.4142135623730951",
+                              "99999",      "0.000000123",
+                              "6.02214076", "3.14159265358979323846264338327950288419716939937510"};
 
 TEST(ParseTarget, GivesWhatParseTargetTextStoresAndLeavesTheTargetAlone)
 {
@@ -46,8 +51,12 @@ TEST(ParseTarget, GivesWhatParseTargetTextStoresAndLeavesTheTargetAlone)
 TEST(ParseTarget, AViewEndsAtItsSizeOrItsFirstNul)
 {
     const std::string longer = "3.14159265";
-    EXPECT_TRUE(SameBits(rationary::ParseTarget(std::string_view(longer).substr(0, 7)), rationary::ParseTarget("3.14159")));
-    EXPECT_TRUE(SameBits(rationary::ParseTarget(std::string_view("2.5\0" "7", 5)), rationary::ParseTarget("2.5")));
+    EXPECT_TRUE(
+        SameBits(rationary::ParseTarget(std::string_view(longer).substr(0, 7)), rationary::ParseTarget("3.14159")));
+    EXPECT_TRUE(SameBits(rationary::ParseTarget(std::string_view("2.5\0"
+                                                                 "7",
+                                                                 5)),
+                         rationary::ParseTarget("2.5")));
     EXPECT_EQ(rationary::ParseTarget(static_cast<const char*>(nullptr)), 0);
     EXPECT_EQ(rationary::ParseTarget(std::string_view()), 0);
     // Only the first 999 characters count, through a view as through a pointer.

@@ -1,0 +1,163 @@
+#include "describe.h"
+
+#include <boost/multiprecision/integer.hpp>
+#include <cmath>
+
+namespace rationary::exact {
+
+namespace {
+
+// v * 10^shift for shift of either sign.
+Fraction ScaleByTen(const Fraction& v, long shift)
+{
+    if (shift >= 0) return MakeFraction(v.p * PowerOfTen(static_cast<unsigned>(shift)), v.q);
+    return MakeFraction(v.p, v.q * PowerOfTen(static_cast<unsigned>(-shift)));
+}
+
+// v >= 10^e for v > 0.
+bool AtLeastPowerOfTen(const Fraction& v, long e)
+{
+    if (e >= 0) return v.p >= v.q * PowerOfTen(static_cast<unsigned>(e));
+    return v.p * PowerOfTen(static_cast<unsigned>(-e)) >= v.q;
+}
+
+// |v| rounded half to even to kSignificantDigits, as SignificantText wants it.
+std::string RoundedText(const Fraction& v, bool withSign, char separator)
+{
+    if (Sign(v) == 0) return "0";
+    const Fraction magnitude = Abs(v);
+    long exponent = FloorLog10(magnitude);
+    const Fraction scaled = ScaleByTen(magnitude, kSignificantDigits - 1 - exponent);
+    Integer mantissa;
+    Integer remainder;
+    divide_qr(scaled.p, scaled.q, mantissa, remainder);
+    const Integer twice = 2 * remainder;
+    if (twice > scaled.q || (twice == scaled.q && (mantissa % 2) != 0)) ++mantissa;
+    if (mantissa == PowerOfTen(kSignificantDigits)) {
+        mantissa = PowerOfTen(kSignificantDigits - 1);
+        ++exponent;
+    }
+    return SignificantText(Sign(v) < 0, mantissa, exponent, kSignificantDigits, withSign, separator);
+}
+
+}  // namespace
+
+long FloorLog10(const Fraction& v)
+{
+    // An estimate from the bit lengths, off by at most a few, then exact
+    // comparisons.
+    const double bits = static_cast<double>(msb(v.p)) - static_cast<double>(msb(v.q));
+    long e = static_cast<long>(std::floor(bits * 0.30102999566398120));
+    while (!AtLeastPowerOfTen(v, e)) --e;
+    while (AtLeastPowerOfTen(v, e + 1)) ++e;
+    return e;
+}
+
+std::string SignificantText(bool negative, const Integer& mantissa, long exponent, int digits, bool withSign,
+                            char separator)
+{
+    std::string text = mantissa.str();  // exactly `digits` digits
+    std::string out;
+    if (negative) {
+        out += '-';
+    } else if (withSign) {
+        out += '+';
+    }
+    auto trimmed = [&](std::string body) {
+        // Trailing zeros of the decimals go, and the separator with them.
+        const std::size_t point = body.find(separator);
+        if (point == std::string::npos) return body;
+        while (body.back() == '0') body.pop_back();
+        if (body.back() == separator) body.pop_back();
+        return body;
+    };
+    if (exponent >= -4 && exponent < digits) {
+        std::string body;
+        if (exponent < 0) {
+            body = "0";
+            body += separator;
+            body.append(static_cast<std::size_t>(-exponent - 1), '0');
+            body += text;
+        } else {
+            body = text.substr(0, static_cast<std::size_t>(exponent) + 1);
+            if (static_cast<std::size_t>(exponent) + 1 < text.size()) {
+                body += separator;
+                body += text.substr(static_cast<std::size_t>(exponent) + 1);
+            }
+        }
+        return out + trimmed(body);
+    }
+    std::string body = text.substr(0, 1);
+    body += separator;
+    body += text.substr(1);
+    out += trimmed(body);
+    out += 'e';
+    out += exponent < 0 ? '-' : '+';
+    const std::string power = std::to_string(exponent < 0 ? -exponent : exponent);
+    if (power.size() < 2) out += '0';
+    return out + power;
+}
+
+std::string ErrorText(const Fraction& c, const Fraction& x, char separator)
+{
+    return RoundedText(Subtract(c, x), true, separator);
+}
+
+std::optional<std::string> PpmText(const Fraction& c, const Fraction& x, char separator)
+{
+    const Fraction error = Subtract(c, x);
+    if (Sign(error) == 0) return "0";
+    if (Sign(x) == 0) return std::nullopt;
+    return RoundedText(Multiply(Divide(error, Abs(x)), Fraction{1000000, 1}), true, separator);
+}
+
+std::string HurwitzRatioText(const Fraction& c, const Fraction& x, char separator)
+{
+    const Fraction error = Abs(Subtract(c, x));
+    if (Sign(error) == 0) return "0";
+    // r = sqrt(5) a / b with a/b = q^2 |x - c|; r^2 = 5 a^2 / b^2.
+    const Fraction scaled = Multiply(error, Fraction{c.q * c.q, 1});
+    const Fraction square = Multiply(Multiply(scaled, scaled), Fraction{5, 1});
+    // 10^(2e) <= r^2 < 10^(2e+2): e = floor(floor(log10 r^2) / 2).
+    const long squareLog = FloorLog10(square);
+    long exponent = squareLog >= 0 ? squareLog / 2 : -((-squareLog + 1) / 2);
+    // m = floor(r 10^s + 1/2), s = digits - 1 - e: the largest m with
+    // (2m - 1)^2 <= 4 r^2 10^(2s), i.e. m = (isqrt(floor(4 r^2 10^(2s))) + 1) / 2.
+    const long shift = kSignificantDigits - 1 - exponent;
+    const Fraction scaledSquare = Multiply(ScaleByTen(square, 2 * shift), Fraction{4, 1});
+    const Integer root = boost::multiprecision::sqrt(Integer(scaledSquare.p / scaledSquare.q));
+    Integer mantissa = (root + 1) / 2;
+    if (mantissa == PowerOfTen(kSignificantDigits)) {
+        mantissa = PowerOfTen(kSignificantDigits - 1);
+        ++exponent;
+    }
+    return SignificantText(false, mantissa, exponent, kSignificantDigits, false, separator);
+}
+
+std::optional<std::size_t> AgreeingDecimals(const Fraction& x, const Fraction& c)
+{
+    if (x == c) return std::nullopt;
+    const Fraction ux = Abs(x);
+    const Fraction uc = Abs(c);
+    Integer wholeX;
+    Integer restX;
+    Integer wholeC;
+    Integer restC;
+    divide_qr(ux.p, ux.q, wholeX, restX);
+    divide_qr(uc.p, uc.q, wholeC, restC);
+    if (wholeX != wholeC) return 0;
+    // Long division of both fraction parts, digit by digit, to the first
+    // difference; it comes within about log10(q_x q_c) digits, since the
+    // two differ by at least 1/(q_x q_c).
+    std::size_t count = 0;
+    for (;;) {
+        Integer digitX;
+        Integer digitC;
+        divide_qr(Integer(restX * 10), ux.q, digitX, restX);
+        divide_qr(Integer(restC * 10), uc.q, digitC, restC);
+        if (digitX != digitC) return count;
+        ++count;
+    }
+}
+
+}  // namespace rationary::exact
