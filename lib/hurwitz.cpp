@@ -7,7 +7,6 @@
 #include "engine/render.h"
 #include "engine/target.h"
 #include "engine/walk.h"
-#include "lines_with_separator.h"
 
 namespace rationary {
 
@@ -17,7 +16,7 @@ Answer Hurwitz(std::string_view text, char separator)
     const Extended x = ParseTarget(text);
     try {
         FindHits(x, [&](const Hit& hit) {
-            auto lines = HitLinesWithSeparator(hit, x, separator);
+            auto lines = FormatHitLines(hit, x, separator);
             answer.rows.push_back(Row{hit.p, hit.q, std::move(lines[0]), std::move(lines[1]), std::move(lines[2]),
                                       CountAgreeingDecimals(x, hit.c)});
         });
@@ -36,9 +35,9 @@ std::array<std::string, 3> LineTexts(std::int64_t p, std::int32_t q, std::string
     const Extended c = static_cast<Extended>(p) / denominator;
     const Extended e = std::fabs(c - x);
     const Extended bound = HurwitzBound / (denominator * denominator);
-    return HitLinesWithSeparator(Hit{p, q, c, static_cast<float>(e / bound)}, x, separator);
+    return FormatHitLines(Hit{p, q, c, static_cast<float>(e / bound)}, x, separator);
 }
 
-std::string RealText(double value, char separator) { return RealTextWithSeparator(value, separator); }
+std::string RealText(double value, char separator) { return FloatToStr(value, separator); }
 
 }  // namespace rationary

@@ -43,8 +43,8 @@ g++ -std=c++20 -Wall -Wextra -Werror "$source/main.cpp" $flags -o "$scratch/pkgc
 LD_LIBRARY_PATH=$library "$scratch/pkgconfig-consumer" 3.14159 >"$scratch/pkgconfig.out" ||
   fail "the pkg-config consumer failed"
 diff -u "$expected" "$scratch/pkgconfig.out" >&2 || fail "the pkg-config consumer prints another list"
-LD_LIBRARY_PATH=$library ldd "$scratch/pkgconfig-consumer" | grep -q "$library/librationary.so.1" ||
-  fail "the pkg-config consumer does not load the installed library"
+loaded=$(LD_LIBRARY_PATH=$library ldd "$scratch/pkgconfig-consumer")
+grep -qF "$library/librationary.so.1" <<<"$loaded" || fail "the pkg-config consumer does not load the installed library"
 
 # Through CMake's find_package.
 cmake -S "$source" -B "$scratch/cmake-build" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" \

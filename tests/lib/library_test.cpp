@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render.h"
+#include "engine/target.h"
 #include "pi_lists.h"
 #include "rationary/rationary.h"
 
@@ -75,6 +77,20 @@ TEST(Hurwitz, UsesTheSeparatorGiven)
     EXPECT_EQ(answer.rows[1].fraction, "22 / 7");
     EXPECT_EQ(answer.rows[1].ratio, "E/M=0,138837456703186");
     EXPECT_EQ(answer.rows[1].value, "3,14285714285714 (2 zc)");
+}
+
+// The window's process-wide target and separator are the window's: a library
+// call neither reads nor writes them.
+TEST(Hurwitz, LeavesTheWindowsValuesAlone)
+{
+    const rationary::ScopedDecimalSeparator comma(',');
+    const rationary::Extended before = rationary::TargetValue = 2.5L;
+    const rationary::Answer answer = rationary::Hurwitz("3.14159");
+    EXPECT_EQ(answer.rows[1].value, "3.14285714285714 (2 zc)");
+    EXPECT_EQ(rationary::LineTexts(22, 7, "3.14159")[1], "E/M=0.138837456703186");
+    EXPECT_EQ(rationary::RealText(0.5), "0.5");
+    EXPECT_EQ(rationary::TargetValue, before);
+    EXPECT_EQ(rationary::DecimalSeparator, ',');
 }
 
 TEST(Hurwitz, ReadsOnlyTheTextsViewNotPastIt)

@@ -3,7 +3,9 @@
 // ThreadSanitizer, which sees any state the calls share.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -69,6 +71,38 @@ TEST(Threads, EachGetsTheAnswerOfOneThreadAlone)
             ASSERT_TRUE(SameAnswer(answers[t][i], alone[i])) << "thread " << t << ", text " << texts[i];
         }
     }
+}
+
+// The exact queries on threads at once: the best fractions under a
+// denominator limit of the same texts.
+TEST(Threads, ExactQueriesGiveWhatOneThreadGives)
+{
+    const char* sized = std::getenv("RATIONARY_THREAD_TEXTS");
+    const std::size_t count = sized ? std::strtoul(sized, nullptr, 10) : 4000;
+    std::vector<std::string> texts = Texts(count);
+    for (std::size_t i = 0; i < texts.size(); i += 3) {
+        if (texts[i].find('/') == std::string::npos) texts[i] += "e-7";  // the exact core, not the fast path
+    }
+    for (std::string& text : texts) std::replace(text.begin(), text.end(), ',', '.');
+    rationary::Bounds bounds;
+    bounds.maxDenominator = "1000000";
+    std::vector<std::optional<rationary::Fraction>> alone;
+    for (const std::string& text : texts) alone.push_back(rationary::Best(text, bounds));
+
+    constexpr std::size_t kThreads = 8;
+    std::vector<std::vector<std::optional<rationary::Fraction>>> answers(kThreads);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            answers[t].resize(texts.size());
+            for (std::size_t k = 0; k < texts.size(); ++k) {
+                const std::size_t i = (k + t * texts.size() / kThreads) % texts.size();
+                answers[t][i] = rationary::Best(texts[i], bounds);
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    for (std::size_t t = 0; t < kThreads; ++t) EXPECT_EQ(answers[t], alone) << "thread " << t;
 }
 
 }  // namespace

@@ -80,12 +80,13 @@ def test_eight_threads_give_what_one_thread_gives():
 
 
 def test_the_docstring_examples():
-    failures, tried = doctest.testmod(rationary, extraglobs={"hurwitz": rationary.hurwitz})
+    names = {name: getattr(rationary, name) for name in rationary.__all__}
+    failures, tried = doctest.testmod(rationary, extraglobs=names)
     assert tried > 0 and failures == 0
     for name in dir(rationary._rationary):
         obj = getattr(rationary._rationary, name)
         if getattr(obj, "__doc__", None) and ">>>" in obj.__doc__:
             finder = doctest.DocTestFinder(recurse=False)
-            for test in finder.find(obj, name, globs={"hurwitz": rationary.hurwitz}):
+            for test in finder.find(obj, name, globs=dict(names)):
                 result = doctest.DocTestRunner().run(test)
                 assert result.failed == 0, name

@@ -9,5 +9,6 @@
 // (find_package(Rationary) and the target Rationary::rationary).
 #pragma once
 
+#include "rationary/exact.h"
 #include "rationary/hurwitz.h"
 #include "rationary/version.h"
