@@ -1,11 +1,10 @@
 # The cross build of the Windows programs (included by the top CMakeLists.txt
 # when the target is Windows).
 #
-# form2bin, which compiles form descriptions at build time, and the engine
-# driver and rationary-cli, whose output the Windows ones are compared with,
-# must run on the build machine: a native build of this same tree, restricted to them, runs
-# as an external project in host/ and is rebuilt whenever its sources change.
-include(ExternalProject)
+# form2bin and the engine driver and rationary-cli that the Windows ones are
+# compared with come from a native build of this tree in host/
+# (cmake/RationaryHostTools.cmake).
+include(RationaryHostTools)
 
 if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   message(FATAL_ERROR "The Windows build needs MinGW-w64 g++ (its long double is the x87 80-bit format)")
@@ -15,31 +14,6 @@ enable_language(RC)
 # The toolchain file links the C and C++ runtimes statically.
 # Unicode Win32 API; nothing of the rarely used parts of windows.h.
 add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
-
-set(RATIONARY_HOST_DIR ${CMAKE_BINARY_DIR}/host)
-set(RATIONARY_HOST_FORM2BIN ${RATIONARY_HOST_DIR}/tools/form2bin)
-set(RATIONARY_HOST_ENGINE_DRIVER ${RATIONARY_HOST_DIR}/tests/engine/engine_driver)
-set(RATIONARY_HOST_CLI ${RATIONARY_HOST_DIR}/cli/rationary-cli)
-ExternalProject_Add(rationary_host_tools
-  SOURCE_DIR ${PROJECT_SOURCE_DIR}
-  BINARY_DIR ${RATIONARY_HOST_DIR}
-  CMAKE_ARGS -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRATIONARY_HOST_TOOLS=ON -DRATIONARY_GUI=OFF
-             -DRATIONARY_TESTS=ON -DRATIONARY_BENCH=OFF -DRATIONARY_FUZZ=OFF -DRATIONARY_SANITIZE=OFF
-  BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target form2bin engine_driver rationary-cli
-  INSTALL_COMMAND ""
-  BUILD_ALWAYS ON
-  BUILD_BYPRODUCTS ${RATIONARY_HOST_FORM2BIN} ${RATIONARY_HOST_ENGINE_DRIVER} ${RATIONARY_HOST_CLI}
-  USES_TERMINAL_BUILD ON)
-
-add_executable(form2bin IMPORTED GLOBAL)
-set_target_properties(form2bin PROPERTIES IMPORTED_LOCATION ${RATIONARY_HOST_FORM2BIN})
-add_dependencies(form2bin rationary_host_tools)
-add_executable(host_engine_driver IMPORTED GLOBAL)
-set_target_properties(host_engine_driver PROPERTIES IMPORTED_LOCATION ${RATIONARY_HOST_ENGINE_DRIVER})
-add_dependencies(host_engine_driver rationary_host_tools)
-add_executable(host_rationary_cli IMPORTED GLOBAL)
-set_target_properties(host_rationary_cli PROPERTIES IMPORTED_LOCATION ${RATIONARY_HOST_CLI})
-add_dependencies(host_rationary_cli rationary_host_tools)
 
 if(RATIONARY_GUI)
   add_subdirectory(vcl)

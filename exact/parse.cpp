@@ -91,9 +91,9 @@ private:
     {
         if (refusal_) return;
         if (AtEnd()) {
-            refusal_ = Refusal{"the text ends at position " + std::to_string(pos_ + 1) + ", where " + expected +
-                                   " was expected",
-                               pos_ + 1};
+            refusal_ = Refusal{
+                "the text ends at position " + std::to_string(pos_ + 1) + ", where " + expected + " was expected",
+                pos_ + 1};
         } else {
             refusal_ = Refusal{CharacterName(Peek()) + " at position " + std::to_string(pos_ + 1) +
                                    " does not fit: expected " + expected,

@@ -15,7 +15,10 @@ struct Pair {
     Integer q;
 };
 
-Pair Combine(const Pair& base, const Integer& j, const Pair& step) { return Pair{base.p + j * step.p, base.q + j * step.q}; }
+Pair Combine(const Pair& base, const Integer& j, const Pair& step)
+{
+    return Pair{base.p + j * step.p, base.q + j * step.q};
+}
 
 Fraction ToFraction(const Pair& pair) { return Fraction{pair.p, pair.q}; }
 
@@ -137,7 +140,7 @@ FractionList BestAll(const Fraction& x, const Bounds& bounds)
             best = distance;
         }
     }
-    Pair before{1, 0};   // h_{k-2} for k = 1
+    Pair before{1, 0};       // h_{k-2} for k = 1
     Pair last{terms[0], 1};  // h_{k-1}
     for (std::size_t k = 1; k <= n && !list.cut; ++k) {
         const Integer jLast = LargestStep(before, last, terms[k], bounds.maxDenominator, std::nullopt);

@@ -71,8 +71,7 @@ TEST(ExactParse, AcceptedTextsAndTheirExactValues)
         {"-[3; 7]", "-22/7"},
         {"[2]", "2"},
         {"[0; 1, 1]", "1/2"},
-        {"000000000000000000000000000000000000012345678901234567890123456789",
-         "12345678901234567890123456789"},
+        {"000000000000000000000000000000000000012345678901234567890123456789", "12345678901234567890123456789"},
     };
     for (const auto& c : cases) EXPECT_EQ(ValueText(Parsed(c.text)), c.value) << c.text;
 }
@@ -110,7 +109,8 @@ TEST(ExactParse, RefusalsNameTheFirstCharacterThatDoesNotFitAndItsPosition)
         {"[1; 2", 6, "the text ends at position 6, where ',' or ']' was expected"},
         {"[]", 2, "']' at position 2 does not fit: expected a digit"},
         {"3 4", 3, "'4' at position 3 does not fit: expected the end of the number"},
-        {"1\x01", 2, "byte 0x01 at position 2 does not fit: expected a digit, '.', ',', 'e', '/' or the end of the number"},
+        {"1\x01", 2,
+         "byte 0x01 at position 2 does not fit: expected a digit, '.', ',', 'e', '/' or the end of the number"},
         {"\xc3\xa9", 1, "byte 0xC3 at position 1 does not fit: expected a digit, '.', ',' or '['"},
         {"1e999999999", 3, "the exponent at position 3 is beyond +10000"},
         {"1e-10001", 3, "the exponent at position 3 is beyond -10000"},
@@ -202,9 +202,17 @@ TEST(ExactQueries, TieRules)
         long long maxDen;
         const char* best;
     } bestCases[] = {
-        {"2.5", 1, "2/1"},    {"-2.5", 1, "-3/1"}, {"0.5", 1, "0/1"},  {"-0.5", 1, "-1/1"},
-        {"5/12", 3, "1/2"},   {"-5/12", 3, "-1/2"}, {"7/12", 3, "1/2"}, {"3.14159", 113, "355/113"},
-        {"3.14159", 1, "3/1"}, {"0", 1, "0/1"},    {"1e-30", 1000000000000000LL, "0/1"},
+        {"2.5", 1, "2/1"},
+        {"-2.5", 1, "-3/1"},
+        {"0.5", 1, "0/1"},
+        {"-0.5", 1, "-1/1"},
+        {"5/12", 3, "1/2"},
+        {"-5/12", 3, "-1/2"},
+        {"7/12", 3, "1/2"},
+        {"3.14159", 113, "355/113"},
+        {"3.14159", 1, "3/1"},
+        {"0", 1, "0/1"},
+        {"1e-30", 1000000000000000LL, "0/1"},
     };
     for (const auto& c : bestCases) {
         EXPECT_EQ(ListText({Best(Parsed(c.x), MaxDen(c.maxDen)).value()}), c.best) << c.x << " " << c.maxDen;

@@ -3,13 +3,16 @@
 // and the errors of broken streams and unwritable trees.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "core_test_support.h"
 #include "vcl/core/form_stream.h"
+#include "vcl/core/form_stream_format.h"
 #include "vcl/core/resources.h"
 #include "vcl_core_test_resources_resources.h"
 
@@ -392,6 +395,56 @@ TEST(CoreFormStream, TreesTheFormatCannotHoldAreRefused)
     for (const Case& c : cases) {
         const std::string message = MessageOf([&] { vcl::WriteFormStream(c.tree); });
         EXPECT_NE(message.find(c.mustName), std::string::npos) << c.what << ": " << message;
+    }
+}
+
+// Where long double is not the x87 format, the stream's Extended values are
+// converted from their fields; on x86 the conversion must give exactly the
+// x87 unit's own bytes and values, for every kind of number.
+TEST(CoreFormStream, ExtendedFieldConversionMatchesTheX87Bytes)
+{
+    if constexpr (!vcl::detail::kLongDoubleIsX87) {
+        GTEST_SKIP() << "long double is not the x87 format here";
+    } else {
+        const long double inf = std::numeric_limits<long double>::infinity();
+        std::vector<long double> values = {0.0L,
+                                           -0.0L,
+                                           1.0L,
+                                           -1.0L,
+                                           3.14159L,
+                                           0.1L,
+                                           std::numeric_limits<long double>::max(),
+                                           -std::numeric_limits<long double>::max(),
+                                           std::numeric_limits<long double>::min(),
+                                           std::numeric_limits<long double>::denorm_min(),
+                                           -std::numeric_limits<long double>::denorm_min() * 12345,
+                                           std::numeric_limits<long double>::min() / 3,
+                                           std::nextafter(1.0L, 2.0L),
+                                           std::nextafter(std::numeric_limits<long double>::min(), 0.0L),
+                                           inf,
+                                           -inf};
+        std::uint64_t state = 20260101;
+        for (int i = 0; i < 2000; ++i) {  // random fields of ordinary numbers
+            state = state * 6364136223846793005ull + 1442695040888963407ull;
+            unsigned char raw[16] = {};
+            std::memcpy(raw, &state, 8);
+            const unsigned exponent = static_cast<unsigned>(state >> 49) % 0x7FFF;
+            if (exponent != 0) raw[7] |= 0x80;  // the integer bit of a normal number
+            raw[8] = static_cast<unsigned char>(exponent & 0xFF);
+            raw[9] = static_cast<unsigned char>(exponent >> 8 | (i % 2 ? 0x80 : 0));
+            long double value = 0;
+            std::memcpy(&value, raw, vcl::detail::kExtendedBytes);
+            values.push_back(value);
+        }
+        for (const long double value : values) {
+            unsigned char expected[16] = {};
+            std::memcpy(expected, &value, vcl::detail::kExtendedBytes);
+            unsigned char encoded[vcl::detail::kExtendedBytes] = {};
+            vcl::detail::EncodeExtended(value, encoded);
+            EXPECT_EQ(std::memcmp(encoded, expected, sizeof encoded), 0) << "encoding " << value;
+            const long double decoded = vcl::detail::DecodeExtended(expected);
+            EXPECT_TRUE(decoded == value && std::signbit(decoded) == std::signbit(value)) << "decoding " << value;
+        }
     }
 }
 

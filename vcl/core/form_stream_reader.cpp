@@ -213,15 +213,13 @@ private:
                 return value;
             }
             case ValueType::Extended: {
-                static_assert(std::numeric_limits<long double>::digits == 64 && sizeof(long double) >= 10,
-                              "long double must be the x87 80-bit format");
                 Need(detail::kExtendedBytes, "an Extended value", site);
                 if (!detail::IsOrdinaryExtended(bytes_.data() + pos_)) {
                     throw Exception("Extended value at offset " + std::to_string(typeAt) + Where(site) +
                                     " is not a number (a NaN or an invalid x87 encoding)");
                 }
                 value.type = FormValue::Type::Extended;
-                std::memcpy(&value.extended, bytes_.data() + pos_, detail::kExtendedBytes);
+                value.extended = detail::ExtendedFromBytes(bytes_.data() + pos_);
                 pos_ += detail::kExtendedBytes;
                 return value;
             }

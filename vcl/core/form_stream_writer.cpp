@@ -1,6 +1,7 @@
 // Writer of the binary form stream in its canonical encoding (see
 // form_stream.h). It refuses trees that the format cannot hold rather than
 // writing a stream that would read back differently.
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -95,8 +96,9 @@ private:
                 return;
             case FormValue::Type::Integer: WriteInteger(value.integer); return;
             case FormValue::Type::Extended: {
-                unsigned char raw[sizeof(long double)];
-                std::memcpy(raw, &value.extended, sizeof raw);
+                if (std::isnan(value.extended)) throw Exception("Cannot write a NaN in " + where);
+                unsigned char raw[detail::kExtendedBytes];
+                detail::ExtendedToBytes(value.extended, raw);
                 if (!detail::IsOrdinaryExtended(raw)) throw Exception("Cannot write a NaN in " + where);
                 Type(ValueType::Extended);
                 out_.insert(out_.end(), raw, raw + detail::kExtendedBytes);
