@@ -20,7 +20,8 @@ exact::Fraction Read(std::string_view x)
         throw InputError("not a number: longer than " + std::to_string(exact::kMaxTextLength) + " characters");
     }
     exact::ParseResult parsed = exact::ParseNumber(x);
-    if (const auto* refusal = std::get_if<exact::Refusal>(&parsed)) throw InputError("not a number: " + refusal->message);
+    if (const auto* refusal = std::get_if<exact::Refusal>(&parsed))
+        throw InputError("not a number: " + refusal->message);
     return std::get<exact::Fraction>(std::move(parsed));
 }
 
@@ -122,7 +123,8 @@ Fraction Simplest(std::string_view x, std::string_view tolerance, Side side)
     if (const auto* refusal = std::get_if<exact::Refusal>(&parsed)) {
         throw InputError("invalid tolerance: " + refusal->message);
     }
-    return Texts(exact::Simplest(value, exact::AbsoluteTolerance(std::get<exact::Tolerance>(parsed), value), SideOf(side)));
+    return Texts(
+        exact::Simplest(value, exact::AbsoluteTolerance(std::get<exact::Tolerance>(parsed), value), SideOf(side)));
 }
 
 Fraction Grid(std::string_view x, std::string_view denominator, Side side)
