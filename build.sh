@@ -5,12 +5,15 @@
 #                    Windows build's under Wine too)
 #   ./build.sh windows  install what is missing, cross-build the Windows
 #                    programs, their zip and installer into build-windows/
+#   ./build.sh web   install what is missing, build the page into build-web/
+#                    (open build-web/index.html through any static server)
 set -eu
 cd "$(dirname "$0")"
 mode="${1:-test}"
 
 case "$mode" in
   test|windows) ./tools/install-deps.sh windows ;;
+  web) ./tools/install-deps.sh web ;;
   *) ./tools/install-deps.sh ;;
 esac
 
@@ -29,6 +32,13 @@ configure_and_build() {
 build_windows() {
   configure_and_build build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-w64-x86_64.cmake \
     -DRATIONARY_GUI=ON -DRATIONARY_TESTS=ON -DRATIONARY_BENCH=OFF -DRATIONARY_SANITIZE=OFF
+}
+
+# The page: the engine and the companion in WebAssembly, with Debian's
+# emscripten (which finds its node modules only through NODE_PATH).
+build_web() {
+  NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  NODE_PATH=/usr/share/nodejs cmake --build build-web -j "$JOBS"
 }
 
 case "$mode" in
@@ -68,8 +78,13 @@ case "$mode" in
     echo "Windows programs, zip and installer:"
     ls -l build-windows/windows/*.exe build-windows/windows/*.zip 2>/dev/null || true
     ;;
+  web)
+    build_web
+    python3 tests/web/site_size.py build-web 800
+    echo "The page: build-web/index.html; serve it, e.g. python3 -m http.server -d build-web 8000"
+    ;;
   *)
-    echo "usage: $0 run|test|windows" >&2
+    echo "usage: $0 run|test|windows|web" >&2
     exit 2
     ;;
 esac

@@ -3,6 +3,7 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <charconv>
 #include <optional>
 #include <string>
 #include <utility>
@@ -189,6 +190,131 @@ struct ExactRowObject {
     rationary::ExactRow row;
 };
 
+// An int that fits 64 bits in decimal, written in place; nothing when it
+// does not fit (or is no int).
+std::optional<std::string> SmallIntText(PyObject* value)
+{
+    if (!PyLong_CheckExact(value)) return std::nullopt;
+    int overflow = 0;
+    const long long number = PyLong_AsLongLongAndOverflow(value, &overflow);
+    if (overflow != 0 || (number == -1 && PyErr_Occurred())) {
+        PyErr_Clear();
+        return std::nullopt;
+    }
+    char digits[24];
+    return std::string(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+}
+
+// ExactText for the common cases without a detour through str(): a str as
+// its UTF-8 bytes, a Fraction or an int that fits 64 bits in digits.
+std::string ExactTextFast(PyObject* x, const char* function)
+{
+    if (PyUnicode_CheckExact(x)) {
+        Py_ssize_t size = 0;
+        const char* bytes = PyUnicode_AsUTF8AndSize(x, &size);
+        if (!bytes) throw py::error_already_set();
+        return std::string(bytes, static_cast<std::size_t>(size));
+    }
+    static const py::handle fraction = py::object(py::module_::import("fractions").attr("Fraction")).release();
+    if (Py_TYPE(x) == reinterpret_cast<PyTypeObject*>(fraction.ptr())) {
+        static const py::handle numerator = py::str("numerator").release();
+        static const py::handle denominator = py::str("denominator").release();
+        const py::object p = py::reinterpret_steal<py::object>(PyObject_GetAttr(x, numerator.ptr()));
+        const py::object q = py::reinterpret_steal<py::object>(PyObject_GetAttr(x, denominator.ptr()));
+        if (!p || !q) throw py::error_already_set();
+        const auto pText = SmallIntText(p.ptr());
+        const auto qText = SmallIntText(q.ptr());
+        if (pText && qText) return *pText + "/" + *qText;
+    }
+    if (!PyBool_Check(x)) {
+        if (const auto text = SmallIntText(x)) return *text;
+    }
+    return ExactText(py::handle(x), function);
+}
+
+std::string WholeTextFast(PyObject* value, const char* name)
+{
+    if (!PyBool_Check(value)) {
+        if (const auto text = SmallIntText(value)) return *text;
+    }
+    return WholeText(py::handle(value), name);
+}
+
+bool FlagOf(PyObject* value, const char* name)
+{
+    if (!PyBool_Check(value)) throw py::type_error(std::string(name) + " must be True or False");
+    return value == Py_True;
+}
+
+// best() as a function of the interpreter's own fast calling convention: at
+// a microsecond a call, the argument handling of the binding layer would
+// cost as much as the query.
+PyObject* BestCall(PyObject*, PyObject* const* args, Py_ssize_t count, PyObject* names)
+{
+    try {
+        if (count != 1) throw py::type_error("best() takes exactly one positional argument (x)");
+        PyObject* maxDen = nullptr;
+        PyObject* maxNum = Py_None;
+        bool below = false;
+        bool above = false;
+        const Py_ssize_t keywords = names ? PyTuple_GET_SIZE(names) : 0;
+        for (Py_ssize_t i = 0; i < keywords; ++i) {
+            const char* name = PyUnicode_AsUTF8(PyTuple_GET_ITEM(names, i));
+            if (!name) throw py::error_already_set();
+            PyObject* value = args[count + i];
+            const std::string_view key(name);
+            if (key == "max_den") {
+                maxDen = value;
+            } else if (key == "max_num") {
+                maxNum = value;
+            } else if (key == "below") {
+                below = FlagOf(value, "below");
+            } else if (key == "above") {
+                above = FlagOf(value, "above");
+            } else {
+                throw py::type_error("best() got an unexpected keyword argument '" + std::string(key) + "'");
+            }
+        }
+        const std::string text = ExactTextFast(args[0], "best");
+        rationary::Bounds bounds;
+        if (maxDen) bounds.maxDenominator = WholeTextFast(maxDen, "max_den");
+        if (maxNum != Py_None) bounds.maxNumerator = WholeTextFast(maxNum, "max_num");
+        bounds.side = SideOf(below, above);
+        const auto best = Released([&] { return rationary::Best(text, bounds); });
+        return (best ? Fractions().Make(*best) : py::object(py::none())).release().ptr();
+    } catch (py::error_already_set& error) {
+        error.restore();
+    } catch (const py::builtin_exception& error) {
+        error.set_error();
+    } catch (const std::exception& error) {
+        PyErr_SetString(PyExc_RuntimeError, error.what());
+    }
+    return nullptr;
+}
+
+constexpr const char* kBestDoc = R"doc(best($module, x, /, *, max_den=99999, max_num=None, below=False, above=False)
+--
+
+The fraction closest to x with a denominator up to max_den, a fractions.Fraction.
+
+With no other bound it is exactly Fraction(x).limit_denominator(max_den):
+at a tie the fraction with the smaller denominator. max_num bounds |p|;
+below=True or above=True keeps to that side of x. None when no fraction
+qualifies (only possible with max_num). x is a str in the exact syntax
+("3.14159", "0.1(6)", "2.5e-3", "355/113", "[3; 7, 16]"), an int, a
+Fraction or a Decimal; a text that is not a number raises ValueError.
+
+>>> best("3.14159", max_den=100)
+Fraction(311, 99)
+>>> best("3.14159", max_den=100, above=True)
+Fraction(22, 7)
+>>> best("0.1(6)")
+Fraction(1, 6)
+)doc";
+
+PyMethodDef kBestMethod = {"best", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&BestCall)),
+                           METH_FASTCALL | METH_KEYWORDS, kBestDoc};
+
 }  // namespace
 
 PYBIND11_MODULE(_rationary, m)
@@ -308,34 +434,12 @@ the fraction equals x).
         },
         py::arg("x"), py::arg("max_den"), py::arg("separator"));
 
-    m.def(
-        "best",
-        [](const py::handle& x, const py::handle& maxDen, const py::handle& maxNum, bool below, bool above) {
-            const std::string text = ExactText(x, "best");
-            const rationary::Bounds bounds = BoundsOf(maxDen, maxNum, below, above);
-            const auto best = Released([&] { return rationary::Best(text, bounds); });
-            return best ? Fractions().Make(*best) : py::object(py::none());
-        },
-        py::arg("x"), py::kw_only(), py::arg("max_den") = 99999, py::arg("max_num") = py::none(),
-        py::arg("below") = false, py::arg("above") = false,
-        R"doc(The fraction closest to x with a denominator up to max_den, a fractions.Fraction.
-
-With no other bound it is exactly Fraction(x).limit_denominator(max_den):
-at a tie the fraction with the smaller denominator. max_num bounds |p|;
-below=True or above=True keeps to that side of x. None when no fraction
-qualifies (only possible with max_num). x is a str in the exact syntax
-("3.14159", "0.1(6)", "2.5e-3", "355/113", "[3; 7, 16]"), an int, a
-Fraction or a Decimal; a text that is not a number raises ValueError.
-
->>> best("3.14159", max_den=100)
-Fraction(311, 99)
->>> best("3.14159", max_den=100, below=True)
-Fraction(311, 99)
->>> best("3.14159", max_den=100, above=True)
-Fraction(22, 7)
->>> best("0.1(6)")
-Fraction(1, 6)
-)doc");
+    {
+        py::object best =
+            py::reinterpret_steal<py::object>(PyCFunction_NewEx(&kBestMethod, nullptr, m.attr("__name__").ptr()));
+        if (!best) throw py::error_already_set();
+        m.add_object("best", best);
+    }
 
     const auto list = [&m](const char* name, auto query, const char* doc) {
         m.def(
