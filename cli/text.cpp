@@ -8,7 +8,6 @@ namespace rationary::cli {
 
 namespace {
 
-constexpr std::size_t kKept = kReadLimit + 1;
 constexpr std::size_t kMessageBytes = 64;
 
 bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
@@ -64,8 +63,8 @@ bool LineSplitter::Feed(std::string_view chunk, const LineHandler& onLine)
         const std::string_view part = chunk.substr(0, newline);
         if (!part.empty()) {
             started_ = true;
-            if (current_.kept.size() < kKept) {
-                current_.kept.append(part.substr(0, kKept - current_.kept.size()));
+            if (current_.kept.size() < keep_) {
+                current_.kept.append(part.substr(0, keep_ - current_.kept.size()));
             }
             current_.length += part.size();
             lastWasCr_ = part.back() == '\r';
