@@ -3,8 +3,10 @@
 // text must be read or refused (a refusal names a position inside the text
 // or none); every answer must keep its own contract, checked here by
 // properties that the queries do not use themselves.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
@@ -16,10 +18,14 @@ namespace {
 
 using namespace rationary::exact;
 
-void Require(bool condition)
+// A failed check names its line before the fuzzer's report.
+void Check(bool condition, int line)
 {
-    if (!condition) std::abort();
+    if (condition) return;
+    std::fprintf(stderr, "fuzz_exact: check at line %d failed\n", line);
+    std::abort();
 }
+#define Require(condition) Check((condition), __LINE__)
 
 bool InLowestTerms(const Fraction& f) { return f.q >= 1 && gcd(f.p, f.q) == 1; }
 
@@ -40,7 +46,9 @@ void CheckList(const FractionList& list, const Fraction& x, const Bounds& bounds
         Require(OnSide(c, x, bounds.side));
         if (i > 0) {
             const Fraction& before = list.fractions[i - 1];
-            Require(strictlyIncreasingQ ? before.q < c.q : before.q <= c.q);
+            // Only q = 1 comes twice: a0 and a0 + 1 when a1 = 1 (the
+            // convergents of 11/15 are 0/1 1/1 2/3 3/4 11/15).
+            Require(strictlyIncreasingQ && c.q > 1 ? before.q < c.q : before.q <= c.q);
         }
     }
     Require(list.fractions.size() <= kMaxListLength);
@@ -62,8 +70,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const Fraction& x = std::get<Fraction>(parsed);
     Require(InLowestTerms(x));
-    // The value's own text reads back to it.
-    Require(std::get<Fraction>(ParseNumber(ValueText(x))) == x);
+    // The value's own text reads back to it (when it keeps to the length
+    // limit: 1e10000 is 10001 digits long).
+    const std::string valueText = ValueText(x);
+    if (valueText.size() <= kMaxTextLength) Require(std::get<Fraction>(ParseNumber(valueText)) == x);
 
     static const long long kDenominators[] = {1, 2, 7, 100, 99999, 1000000, 1000000000000LL, 1000000000000000000LL};
     Bounds bounds;
@@ -96,7 +106,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckList(Semiconvergents(x, withNumerator), x, withNumerator, false);
     const FractionList records = BestAll(x, bounds);
     CheckList(records, x, bounds, true);
-    for (std::size_t i = 1; i < records.fractions.size(); ++i) {
+    // (the first ones: each comparison costs a gcd of the number's size)
+    for (std::size_t i = 1; i < std::min<std::size_t>(records.fractions.size(), 100); ++i) {
         // each best approximation is strictly closer than the one before
         Require(Compare(Abs(Subtract(records.fractions[i], x)), Abs(Subtract(records.fractions[i - 1], x))) < 0);
     }
