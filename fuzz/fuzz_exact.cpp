@@ -3,7 +3,6 @@
 // text must be read or refused (a refusal names a position inside the text
 // or none); every answer must keep its own contract, checked here by
 // properties that the queries do not use themselves.
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -26,6 +25,20 @@ void Check(bool condition, int line)
     std::abort();
 }
 #define Require(condition) Check((condition), __LINE__)
+
+// |a - x| <=> |b - x| by cross multiplication, with no gcd of x's size.
+int CompareDistance(const Fraction& a, const Fraction& b, const Fraction& x)
+{
+    const Integer left = abs(a.p * x.q - x.p * a.q) * b.q;
+    const Integer right = abs(b.p * x.q - x.p * b.q) * a.q;
+    return left < right ? -1 : (left == right ? 0 : 1);
+}
+
+// |c - x| <= t
+bool WithinDistance(const Fraction& c, const Fraction& x, const Fraction& t)
+{
+    return abs(c.p * x.q - x.p * c.q) * t.q <= t.p * c.q * x.q;
+}
 
 bool InLowestTerms(const Fraction& f) { return f.q >= 1 && gcd(f.p, f.q) == 1; }
 
@@ -92,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         sided.side = side;
         const std::optional<Fraction> one = Best(x, sided);
         Require(one && OnSide(*one, x, side));
-        Require(Compare(Abs(Subtract(*best, x)), Abs(Subtract(*one, x))) <= 0);
+        Require(CompareDistance(*best, *one, x) <= 0);
     }
 
     Bounds withNumerator = bounds;
@@ -106,10 +119,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckList(Semiconvergents(x, withNumerator), x, withNumerator, false);
     const FractionList records = BestAll(x, bounds);
     CheckList(records, x, bounds, true);
-    // (the first ones: each comparison costs a gcd of the number's size)
-    for (std::size_t i = 1; i < std::min<std::size_t>(records.fractions.size(), 100); ++i) {
+    for (std::size_t i = 1; i < records.fractions.size(); ++i) {
         // each best approximation is strictly closer than the one before
-        Require(Compare(Abs(Subtract(records.fractions[i], x)), Abs(Subtract(records.fractions[i - 1], x))) < 0);
+        Require(CompareDistance(records.fractions[i], records.fractions[i - 1], x) < 0);
     }
     const FractionList hurwitz = HurwitzList(x, plain);
     CheckList(hurwitz, x, plain, true);
@@ -118,12 +130,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Fraction tolerance = MakeFraction(1, Integer(1) << (control & 0x3F));
     const Fraction simplest = Simplest(x, tolerance, bounds.side);
     Require(InLowestTerms(simplest) && OnSide(simplest, x, bounds.side));
-    Require(Compare(Abs(Subtract(simplest, x)), tolerance) <= 0);
+    Require(WithinDistance(simplest, x, tolerance));
 
     const Integer gridDenominator = Integer(control) + 1;
     const Fraction nearest = Grid(x, gridDenominator, bounds.side);
     Require(InLowestTerms(nearest) && OnSide(nearest, x, bounds.side));
-    Require(Compare(Abs(Subtract(nearest, x)), MakeFraction(1, gridDenominator)) <= 0);
+    Require(WithinDistance(nearest, x, MakeFraction(1, gridDenominator)));
 
     // The figures render for every answer.
     for (const Fraction& c : {*best, simplest, nearest}) {
