@@ -43,10 +43,12 @@ Side MirrorSide(Side side, bool negative)
 }
 
 // The largest j <= limit with base.q + j step.q <= N and base.p + j step.p
-// <= M (base is known to satisfy both).
+// <= M (base satisfies both, but for h_{-1} = 1/0 under M = 0).
 Integer LargestStep(const Pair& base, const Pair& step, const Integer& limit, const Integer& maxDenominator,
                     const std::optional<Integer>& maxNumerator)
 {
+    // h_{-1} = 1/0 itself is out of a bound |p| <= 0: nothing on its run.
+    if (maxNumerator && base.p > *maxNumerator) return 0;
     Integer j = limit;
     if (step.q > 0) j = std::min(j, Integer((maxDenominator - base.q) / step.q));
     if (maxNumerator && step.p > 0) j = std::min(j, Integer((*maxNumerator - base.p) / step.p));

@@ -33,8 +33,9 @@ enum class Side { Either, Below, Above };
 // The default --max-den: the window's denominators.
 inline constexpr unsigned kDefaultMaxDenominator = 99999;
 // A list query stops after this many fractions (and says so in `cut`):
-// the semiconvergents of 10^-15 up to q = 10^15 would be 10^15 lines.
-inline constexpr std::size_t kMaxListLength = 100000;
+// the semiconvergents of 10^-15 up to q = 10^15 would be 10^15 lines, and
+// each line of a number of 10,000 digits costs its figures in that size.
+inline constexpr std::size_t kMaxListLength = 10000;
 
 struct Bounds {
     Integer maxDenominator = kDefaultMaxDenominator;  // >= 1

@@ -33,3 +33,9 @@ LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings=w -l "$page" >"$rendered" 2>"$scratch/
 grep -Eq '^ +rationary-cli +- +find the fractions' "$rendered" || fail "man -l renders no NAME section: $(head -5 "$rendered")"
 zcat "$page" | grep -q '^rationary-cli \\- ' || fail "$page has no NAME line 'rationary-cli \\- ...'"
 echo "installed: $exe and $page"
+completion=$root$PREFIX/share/bash-completion/completions/rationary-cli
+[ -f "$completion" ] || fail "no bash completion at $completion"
+[ "$(bash -c ". '$completion'; COMP_WORDS=(rationary-cli --semic); COMP_CWORD=1; _rationary_cli; echo \${COMPREPLY[*]}")" = "--semiconvergents" ] ||
+  fail "the installed bash completion does not complete --semic"
+[ -f "$root$PREFIX/share/zsh/vendor-completions/_rationary-cli" ] || fail "no zsh completion"
+echo "installed: the bash and zsh completions"

@@ -240,6 +240,14 @@ TEST(ExactQueries, BoundsOnTheNumeratorAndTheSide)
     EXPECT_FALSE(Best(Parsed("1.9"), bounds).has_value());
     bounds.side = Side::Below;
     EXPECT_EQ(ListText({Best(Parsed("-0.3"), bounds).value()}), "-1/3");
+    // |p| <= 0 leaves 0 alone: nothing below -0.3, 0 above it.
+    bounds.maxNumerator = 0;
+    EXPECT_FALSE(Best(Parsed("-0.3"), bounds).has_value());
+    bounds.side = Side::Above;
+    EXPECT_EQ(ListText({Best(Parsed("-0.3"), bounds).value()}), "0/1");
+    EXPECT_EQ(ListText(Semiconvergents(Parsed("0.3"), bounds).fractions), "");
+    bounds.side = Side::Below;
+    EXPECT_EQ(ListText(Semiconvergents(Parsed("0.3"), bounds).fractions), "0/1");
     bounds.maxNumerator = 100;
     EXPECT_EQ(ListText(Convergents(Parsed("3.14159"), bounds).fractions), "3/1");
     bounds.side = Side::Either;
