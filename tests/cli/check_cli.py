@@ -213,9 +213,20 @@ def check_stream(count):
     result = run(["--format=json"], b"".join(t + b"\n" for t in texts))
     seconds = time.monotonic() - start
     objects = [json.loads(line) for line in result.stdout.split(b"\n")[:-1]]
-    expect_same("json objects", len(objects), len(accepted))
+    # Every line gets its object, in input order; a refused one has no
+    # fractions and the refusal as its error.
+    expect_same("json objects", len(objects), len(texts))
     too_large = 0
-    for text, obj in zip(accepted, objects):
+    accepted_objects = []
+    for text, obj in zip(texts, objects):
+        if text in refused:
+            where = f"refused {text!r}"
+            expect_same(f"{where} fractions", obj["fractions"], [])
+            if not obj.get("error", "").startswith("not a number: "):
+                fail(f"{where}: the object's error reads {obj.get('error')!r}")
+        else:
+            accepted_objects.append(obj)
+    for text, obj in zip(accepted, accepted_objects):
         rows, error = want[text]
         where = f"number {text!r}"
         expect_same(f"{where} input", obj["input"], text.decode())
