@@ -11,7 +11,7 @@ mkdir -p "$out"
 (cd "$build" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$out.work") ||
   fail "cpack -G DEB failed"
 
-expected=rationary_${version}_$(dpkg --print-architecture).deb
+expected=rationary_${version}_$(deb_arch).deb
 [ -f "$out.work/$expected" ] || { ls -l "$out.work" >&2; fail "cpack made no $expected"; }
 mv "$out.work/$expected" "$out/"
 rm -rf "$out.work"
