@@ -1,12 +1,15 @@
 #include "target.h"
 
 #include <algorithm>
-#include <array>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <stdexcept>
+#include <string>
 #include <string_view>
+
+#include "extended_bits.h"
+#include "power_of_ten_table.h"
 
 namespace rationary {
 
@@ -27,25 +30,15 @@ Extended AppendDigit(Extended value, char code)
     return value - 48;
 }
 
-// 10^0 .. 10^27, each exact in the extended format (5^27 < 2^64).
-constexpr std::array<Extended, 28> kExactPowersOfTen = [] {
-    std::array<Extended, 28> powers{};
-    Extended power = 1;
-    for (auto& entry : powers) {
-        entry = power;
-        power *= 10;
-    }
-    return powers;
-}();
-
 }  // namespace
 
-// The power function gives these exact values too, only some hundred times
-// slower; beyond 10^27 its own rounding is the result.
 Extended PowerOfTen(int count)
 {
-    if (count >= 0 && count < static_cast<int>(kExactPowersOfTen.size())) return kExactPowersOfTen[count];
-    return std::pow(static_cast<Extended>(10), static_cast<Extended>(count));
+    if (count < 0 || count >= kPowerOfTenCount) {
+        throw std::out_of_range("no power of ten 10^" + std::to_string(count) + " in the table");
+    }
+    const PowerOfTenFields& power = kPowersOfTen[count];
+    return ExtendedFromFields(false, power.exponentField, power.significand);
 }
 
 Extended ParseTarget(std::string_view text)

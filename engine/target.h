@@ -37,8 +37,9 @@ Extended ParseTarget(const char* text);
 void ParseTargetText(const char* text);
 inline void ParseTargetText(const std::string& text) { ParseTargetText(text.c_str()); }
 
-// 10^count in extended precision; exact for every count whose power is
-// representable, that is up to 10^27.
+// 10^count rounded to nearest (ties to even) at 64 bits, for count = 0 ..
+// 999, every count the parser reaches: exact up to 10^27, the same value on
+// every platform beyond. Throws std::out_of_range for any other count.
 Extended PowerOfTen(int count);
 
 }  // namespace rationary

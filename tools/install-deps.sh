@@ -21,6 +21,10 @@ desktop-file-utils appstream librsvg2-bin dpkg-dev file groff-base
 python3 man-db
 lintian openbox x11-xkb-utils weston qt6-wayland at-spi2-core python3-pyatspi dbus-daemon"
 
+# The software extended arithmetic's tests: GNU MPFR is their oracle.
+SOFT_EXTENDED_PACKAGES="libmpfr-dev"
+PACKAGES="$PACKAGES $SOFT_EXTENDED_PACKAGES"
+
 # The exact core: Boost.Multiprecision (header-only, also for the cross
 # builds); GMP and PARI/GP only for the benchmarks that compare with them.
 EXACT_PACKAGES="libboost-dev libgmp-dev pari-gp"
