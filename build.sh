@@ -9,6 +9,8 @@
 #                    rationary-cli and their tests for Linux on ARCH (arm64,
 #                    armhf, ppc64el, s390x) into build-ARCH/; arm64 also
 #                    the window and build-arm64/rationary_<version>_arm64.deb
+#   ./build.sh web   install what is missing, build the page into build-web/
+#                    (open build-web/index.html through any static server)
 set -eu
 cd "$(dirname "$0")"
 mode="${1:-test}"
@@ -42,6 +44,7 @@ case "$mode" in
     cross_arch "${2:-}"
     ./tools/install-deps.sh cross "$2"
     ;;
+  web) ./tools/install-deps.sh web ;;
   *) ./tools/install-deps.sh ;;
 esac
 
@@ -81,6 +84,13 @@ test_cross() {
   start=$(date +%s)
   ctest --test-dir "build-$1" --output-on-failure -j "$JOBS"
   echo "build-$1: tested under qemu in $(($(date +%s) - start)) s"
+}
+
+# The page: the engine and the companion in WebAssembly, with Debian's
+# emscripten (which finds its node modules only through NODE_PATH).
+build_web() {
+  NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  NODE_PATH=/usr/share/nodejs cmake --build build-web -j "$JOBS"
 }
 
 case "$mode" in
@@ -137,8 +147,13 @@ case "$mode" in
     fi
     echo "Run the programs here with qemu-user, e.g. $(sed -n 's/^set(RATIONARY_CROSS_EMULATOR \(.*\))$/\1/p' "cmake/toolchain-linux-$2.cmake") build-$2/cli/rationary-cli 3.14159"
     ;;
+  web)
+    build_web
+    python3 tests/web/site_size.py build-web 800
+    echo "The page: build-web/index.html; serve it, e.g. python3 -m http.server -d build-web 8000"
+    ;;
   *)
-    echo "usage: $0 run|test|windows|cross ARCH" >&2
+    echo "usage: $0 run|test|windows|web|cross ARCH" >&2
     exit 2
     ;;
 esac

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -18,10 +19,16 @@ void Solve(Answer& answer, std::string_view input, std::string_view text, char s
     answer.target = ParseTarget(text);
     answer.rows.clear();
     answer.error.reset();
-    const Extended target = answer.target;
+    // One pointer captured: the handler fits the std::function's own
+    // storage, so no number costs an allocation for it.
+    struct Context {
+        Answer& answer;
+        char separator;
+    } context{answer, separator};
+    const Context* shared = &context;
     try {
-        FindHits(target, [&](const Hit& hit) {
-            answer.rows.push_back(Row{hit, FormatHitTexts(hit, target, separator)});
+        FindHits(answer.target, [shared](const Hit& hit) {
+            shared->answer.rows.push_back(Row{hit, FormatHitTexts(hit, shared->answer.target, shared->separator)});
         });
     } catch (const std::overflow_error& error) {
         answer.error = error.what();
@@ -64,6 +71,57 @@ void AppendTerms(std::string& out, std::int64_t p, std::int64_t q, bool json)
     out += ']';
 }
 
+// A row built in a fixed buffer by pointer and appended once. The texts of
+// the lines hold printable ASCII only; their one character that may need an
+// escape is the separator, which --decimal-separator sets.
+class RowWriter {
+public:
+    template <std::size_t N>
+    void Put(const char (&text)[N])
+    {
+        std::memcpy(end_, text, N - 1);
+        end_ += N - 1;
+    }
+    void Put(std::string_view text)
+    {
+        std::memcpy(end_, text.data(), text.size());
+        end_ += text.size();
+    }
+    void PutInt(std::int64_t value) { end_ = WriteIntToStr(end_, value); }
+    void PutQuoted(std::string_view text, bool plain)
+    {
+        if (!plain) {
+            std::string quoted = JsonString(text);
+            Put(quoted);
+            return;
+        }
+        *end_++ = '"';
+        Put(text);
+        *end_++ = '"';
+    }
+    void PutField(std::string_view text, Format format, bool plain)
+    {
+        *end_++ = format == Format::Tsv ? '\t' : ',';
+        if (plain) {
+            Put(text);
+            return;
+        }
+        std::string field;
+        if (format == Format::Tsv) {
+            AppendTsvField(field, text);
+        } else {
+            AppendCsvField(field, text);
+        }
+        Put(field);
+    }
+    std::string_view Text() const { return {buffer_, static_cast<std::size_t>(end_ - buffer_)}; }
+
+private:
+    // Every text of a row at most doubled by escapes, and the names.
+    char buffer_[512];
+    char* end_ = buffer_;
+};
+
 void AppendField(std::string& out, std::string_view field, Format format, bool first)
 {
     if (format == Format::Tsv) {
@@ -75,15 +133,22 @@ void AppendField(std::string& out, std::string_view field, Format format, bool f
     }
 }
 
-// One row of tsv or csv: the input, p, q, the three texts [, the continued fraction].
-void AppendDelimitedRow(std::string& out, const Answer& answer, const Row& row, const Options& options,
+// One row of tsv or csv: the input (given escaped), p, q, the three texts
+// [, the continued fraction]. plain: the separator needs no escape.
+void AppendDelimitedRow(std::string& out, std::string_view input, const Row& row, const Options& options, bool plain,
                         std::string& scratch)
 {
-    char number[kIntTextSize];
-    AppendField(out, answer.input, options.format, true);
-    AppendField(out, std::string_view(number, WriteIntToStr(number, row.hit.p) - number), options.format, false);
-    AppendField(out, std::string_view(number, WriteIntToStr(number, row.hit.q) - number), options.format, false);
-    for (int i = 0; i < 3; ++i) AppendField(out, row.texts.Line(i), options.format, false);
+    out += input;
+    RowWriter writer;
+    const char delimiter = options.format == Format::Tsv ? '\t' : ',';
+    writer.Put(std::string_view(&delimiter, 1));
+    writer.Put(row.texts.Numerator());
+    writer.Put(std::string_view(&delimiter, 1));
+    writer.Put(row.texts.Denominator());
+    writer.PutField(row.texts.Fraction(), options.format, true);
+    writer.PutField(row.texts.Ratio(), options.format, plain);
+    writer.PutField(row.texts.Value(), options.format, plain);
+    out += writer.Text();
     if (options.cf) {
         scratch.clear();
         AppendTerms(scratch, row.hit.p, row.hit.q, false);
@@ -139,26 +204,29 @@ void AppendJson(std::string& out, const Answer& answer, const Options& options, 
     out += ",\"target\":";
     AppendJsonString(out, std::string_view(target, static_cast<std::size_t>(targetEnd - target)));
     out += ",\"fractions\":[";
+    const bool plain = separator != '"' && separator != '\\';
     for (std::size_t i = 0; i < answer.rows.size(); ++i) {
         const Row& row = answer.rows[i];
-        if (i > 0) out += ',';
-        out += "{\"p\":";
-        AppendInt(out, row.hit.p);
-        out += ",\"q\":";
-        AppendInt(out, row.hit.q);
-        out += ",\"fraction\":";
-        AppendJsonString(out, row.texts.Fraction());
-        out += ",\"ratio\":";
-        AppendJsonString(out, row.texts.Ratio());
-        out += ",\"value\":";
-        AppendJsonString(out, row.texts.Value());
-        out += ",\"decimals\":";
-        const std::int32_t agreeing = CountAgreeingDecimals(answer.target, row.hit.c);
+        RowWriter writer;
+        if (i > 0) writer.Put(",");
+        writer.Put("{\"p\":");
+        writer.Put(row.texts.Numerator());
+        writer.Put(",\"q\":");
+        writer.Put(row.texts.Denominator());
+        writer.Put(",\"fraction\":");
+        writer.PutQuoted(row.texts.Fraction(), true);
+        writer.Put(",\"ratio\":");
+        writer.PutQuoted(row.texts.Ratio(), plain);
+        writer.Put(",\"value\":");
+        writer.PutQuoted(row.texts.Value(), plain);
+        writer.Put(",\"decimals\":");
+        const std::int32_t agreeing = row.texts.AgreeingDecimals();
         if (agreeing < 0) {
-            out += "null";
+            writer.Put("null");
         } else {
-            AppendInt(out, agreeing);
+            writer.PutInt(agreeing);
         }
+        out += writer.Text();
         if (options.cf) {
             out += ",\"cf\":";
             AppendTerms(out, row.hit.p, row.hit.q, true);
@@ -211,8 +279,13 @@ void AppendRendering(std::string& out, const Answer& answer, const Options& opti
         case Format::Tsv:
         case Format::Csv: break;
     }
+    if (answer.rows.empty()) return;
+    std::string input;
+    AppendField(input, answer.input, options.format, true);
     std::string scratch;
-    for (const Row& row : answer.rows) AppendDelimitedRow(out, answer, row, options, scratch);
+    const bool plain =
+        options.format == Format::Tsv ? separator != '\\' && separator != '\t' : separator != ',' && separator != '"';
+    for (const Row& row : answer.rows) AppendDelimitedRow(out, input, row, options, plain, scratch);
 }
 
 }  // namespace rationary::cli

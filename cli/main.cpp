@@ -8,12 +8,15 @@
 
 #include <cerrno>
 #include <cstring>
+#include <cstdint>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "answer.h"
+#include "exact/parse.h"
 #include "options.h"
 #include "separator.h"
 #include "text.h"
@@ -91,11 +94,24 @@ private:
 
 class Run {
 public:
-    Run(const Options& options, char separator) : options_(options), separator_(separator) {}
+    Run(const Options& options, char separator)
+        : options_(options),
+          separator_(separator),
+          isQuery_(options.query.kind != QueryKind::None),
+          keep_(isQuery_ ? rationary::exact::kMaxTextLength + 1 : kReadLimit + 1)
+    {
+        if (!isQuery_ && options.query.maxDenominator) {
+            maxDenominator_ = static_cast<std::int32_t>(*options.query.maxDenominator);
+        }
+    }
 
     int Main()
     {
-        AppendHeaderRow(output_.Buffer(), options_);
+        if (isQuery_) {
+            AppendQueryHeaderRow(output_.Buffer(), options_);
+        } else {
+            AppendHeaderRow(output_.Buffer(), options_);
+        }
         if (options_.numbers.empty()) {
             ReadStandardInput();
         } else {
@@ -105,7 +121,7 @@ public:
                     ReadStandardInput();
                 } else {
                     InputText text;
-                    text.kept = number.substr(0, kReadLimit + 1);
+                    text.kept = number.substr(0, keep_);
                     text.length = number.size();
                     AnswerOne(text);
                 }
@@ -130,16 +146,44 @@ private:
         status_ = 1;
     }
 
+    void AnswerQuery(const InputText& text)
+    {
+        SolveQuery(query_, text.kept, text.length, options_.query);
+        if (output_.Error() == 0) AppendQueryRendering(output_.Buffer(), query_, options_, first_, separator_);
+        if (query_.number) first_ = false;
+        if (query_.error) Report(query_.input, *query_.error);
+        output_.FlushIfFull();
+    }
+
     void AnswerOne(const InputText& text)
     {
+        if (isQuery_) {
+            AnswerQuery(text);
+            return;
+        }
         const std::string_view shown = text.TooLong() ? (shownLong_ = ShownText(text)) : std::string_view(text.kept);
         if (!options_.lenient) {
             if (const auto refusal = StrictRefusal(text)) {
-                Report(shown, "not a number: " + *refusal);
+                const std::string what = "not a number: " + *refusal;
+                if (options_.format == Format::Json && output_.Error() == 0) {
+                    // Every line gets its object, so that a reader can pair
+                    // questions and answers.
+                    std::string& out = output_.Buffer();
+                    out += "{\"input\":";
+                    AppendJsonString(out, shown);
+                    out += ",\"fractions\":[],\"error\":";
+                    AppendJsonString(out, what);
+                    out += "}\n";
+                }
+                Report(shown, what);
                 return;
             }
         }
         Solve(answer_, shown, text.kept, separator_);
+        if (maxDenominator_) {
+            // --max-den ends the list early: the rows come by increasing q.
+            std::erase_if(answer_.rows, [&](const Row& row) { return row.hit.q > *maxDenominator_; });
+        }
         if (output_.Error() == 0) AppendRendering(output_.Buffer(), answer_, options_, first_, separator_);
         first_ = false;
         if (answer_.error) Report(shown, *answer_.error);
@@ -148,7 +192,7 @@ private:
 
     void ReadStandardInput()
     {
-        LineSplitter splitter;
+        LineSplitter splitter(keep_);
         const auto onLine = [&](const InputText& text) {
             AnswerOne(text);
             return Going();
@@ -176,6 +220,10 @@ private:
 
     const Options& options_;
     const char separator_;
+    const bool isQuery_;
+    const std::size_t keep_;                      // the bytes kept of each text
+    std::optional<std::int32_t> maxDenominator_;  // --max-den of the window's list
+    QueryAnswer query_;
     Output output_;
     Answer answer_;
     std::string shownLong_;

@@ -15,27 +15,58 @@ std::string HelpText()
     return std::string(kUsageLine) + "\n" +
            R"(List the fractions p/q in lowest terms, q up to 99,999, that lie closer to each
 NUMBER than the Hurwitz bound 1/(sqrt(5)*q^2): the lines the Rationary window
-lists for it. With no NUMBER, or where NUMBER is -, read one number per line
-from standard input and answer each line as soon as it is read.
+lists for it. With a query option, answer that question instead, exactly, on
+the number read exactly. With no NUMBER, or where NUMBER is -, read one number
+per line from standard input and answer each line as soon as it is read.
 
+Queries (one at most; each reads the exact number syntax below):
+      --best                 the closest fraction with q <= --max-den
+                               (Python's Fraction.limit_denominator)
+      --best --all           every best approximation up to --max-den
+      --convergents          the continued fraction's convergents
+      --semiconvergents      the convergents and the semiconvergents
+      --tolerance=T          the simplest fraction within T of the number;
+                               T a number, or ending in % or ppm
+      --grid=D               the nearest k/D, ties to even k
+      --exact                the window's list, decided exactly
+
+Modifiers of the queries:
+      --max-den=N            denominators up to N (any size; 99999 by
+                               default); without a query, N <= 99999 ends
+                               the window's list at N
+      --max-num=N            numerators up to N in magnitude (--best,
+                               --convergents, --semiconvergents)
+      --below, --above       only fractions <= or >= the number (every query
+                               but --exact)
+      --mixed                also show each fraction as a mixed number
+
+Output:
       --format=FORMAT        text (the default), tsv, csv or json (JSON Lines)
       --no-header            leave out the header row of tsv and csv
       --cf                   add the continued fraction [a0; a1, ...] of each
                                fraction
-      --lenient              read every text as the window's entry does
       --decimal-separator=C  render decimals with C; by default text uses the
                                locale's separator, tsv, csv and json '.'
+
+Input:
+      --lenient              read every text as the window's entry does (not
+                               with a query)
+      --                     end the options: every later argument is a NUMBER
+
       --help                 display this help and exit
       --version              output version information and exit
-      --                     end the options: every later argument is a NUMBER
 
 Only arguments starting with -- are options, so -2.5 is a NUMBER.
 
-A NUMBER is decimal digits with at most one '.' or ',', up to 999 characters;
-any other text is reported on standard error and skipped, unless --lenient.
+Without a query a NUMBER is decimal digits with at most one '.' or ',', up to
+999 characters; any other text is reported on standard error and skipped,
+unless --lenient. The queries read, up to 10000 characters: an optional sign;
+digits with at most one '.' or ','; an exponent e-5; a repeating group at the
+end, 0.1(6) = 1/6; or a fraction 355/113; or a continued fraction [3; 7, 16].
+Exponents go up to 10000 in magnitude.
 
 Exit status: 0 if every number was answered, 1 if a number was refused or was
-too large (or on a read or write error), 2 for a usage error.
+too large, a list was cut (or on a read or write error), 2 for a usage error.
 )";
 }
 
@@ -80,9 +111,11 @@ Command ParseArguments(const std::vector<std::string_view>& arguments)
         std::optional<std::string_view> value;
         if (equals != std::string_view::npos) value = argument.substr(equals + 1);
 
-        const bool takesValue = name == "--format" || name == "--decimal-separator";
-        const bool isFlag =
-            name == "--no-header" || name == "--cf" || name == "--lenient" || name == "--help" || name == "--version";
+        bool queryTakesValue = false;
+        const bool isQuery = IsQueryOption(name, &queryTakesValue);
+        const bool takesValue = name == "--format" || name == "--decimal-separator" || (isQuery && queryTakesValue);
+        const bool isFlag = name == "--no-header" || name == "--cf" || name == "--lenient" || name == "--help" ||
+                            name == "--version" || (isQuery && !queryTakesValue);
         if (!takesValue && !isFlag) {
             return UsageError{"unrecognized option " + QuoteForMessage(argument)};
         }
@@ -97,6 +130,9 @@ Command ParseArguments(const std::vector<std::string_view>& arguments)
         }
 
         if (name == "--help") return ShowHelp{};
+        if (isQuery) {
+            if (auto error = ApplyQueryOption(options.query, name, value)) return UsageError{std::move(*error)};
+        }
         if (name == "--version") return ShowVersion{};
         if (name == "--no-header") options.header = false;
         if (name == "--cf") options.cf = true;
@@ -116,6 +152,7 @@ Command ParseArguments(const std::vector<std::string_view>& arguments)
             options.decimalSeparator = (*value)[0];
         }
     }
+    if (auto error = CheckQueryOptions(options.query, options.lenient)) return UsageError{std::move(*error)};
     return options;
 }
 

@@ -7,6 +7,8 @@
 #include <variant>
 #include <vector>
 
+#include "query.h"
+
 namespace rationary::cli {
 
 enum class Format { Text, Tsv, Csv, Json };
@@ -20,6 +22,8 @@ struct Options {
     // The texts to answer, in order; "-" stands for standard input. Empty
     // when no NUMBER was given: then standard input is read.
     std::vector<std::string> numbers;
+    // The exact query and its modifiers; kind None for the window's list.
+    QueryOptions query;
 };
 
 struct ShowHelp {};

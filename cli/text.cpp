@@ -1,12 +1,13 @@
 #include "text.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace rationary::cli {
 
 namespace {
 
-constexpr std::size_t kKept = kReadLimit + 1;
 constexpr std::size_t kMessageBytes = 64;
 
 bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
@@ -62,8 +63,8 @@ bool LineSplitter::Feed(std::string_view chunk, const LineHandler& onLine)
         const std::string_view part = chunk.substr(0, newline);
         if (!part.empty()) {
             started_ = true;
-            if (current_.kept.size() < kKept) {
-                current_.kept.append(part.substr(0, kKept - current_.kept.size()));
+            if (current_.kept.size() < keep_) {
+                current_.kept.append(part.substr(0, keep_ - current_.kept.size()));
             }
             current_.length += part.size();
             lastWasCr_ = part.back() == '\r';
@@ -190,8 +191,20 @@ std::string QuoteForMessage(std::string_view text)
 void AppendJsonString(std::string& out, std::string_view text)
 {
     out += '"';
-    // The printable ASCII prefix needs no escape: copied whole.
+    // The printable ASCII prefix needs no escape: copied whole. Eight bytes
+    // at a time are tested at once for a byte below 0x20, 0x7F or above, '"'
+    // or '\\' (each test exact for the word as a whole).
     std::size_t plain = 0;
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+    const auto hasZeroByte = [](std::uint64_t word) { return ((word - kOnes) & ~word & kHighs) != 0; };
+    for (; plain + 8 <= text.size(); plain += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + plain, sizeof word);
+        if ((word & kHighs) != 0 || ((word - 0x20 * kOnes) & ~word & kHighs) != 0 ||
+            hasZeroByte(word ^ (0x7F * kOnes)) || hasZeroByte(word ^ (0x22 * kOnes)) ||
+            hasZeroByte(word ^ (0x5C * kOnes)))
+            break;
+    }
     while (plain < text.size()) {
         const auto byte = static_cast<unsigned char>(text[plain]);
         if (byte < 0x20 || byte >= 0x7F || byte == '"' || byte == '\\') break;
@@ -234,7 +247,8 @@ void AppendJsonString(std::string& out, std::string_view text)
 
 namespace {
 
-bool Holds(std::string_view text, bool (*special)(char))
+template <class Special>
+bool Holds(std::string_view text, Special special)
 {
     for (const char ch : text) {
         if (special(ch)) return true;

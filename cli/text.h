@@ -33,6 +33,9 @@ std::string ShownText(const InputText& text);
 // last line needs no '\n'; an empty stream has no line.
 class LineSplitter {
 public:
+    // keep: how many bytes of each line are kept (the exact queries read
+    // longer texts than the window's entry).
+    explicit LineSplitter(std::size_t keep = kReadLimit + 1) : keep_(keep) {}
     // Called with each complete line; returning false stops the splitting.
     using LineHandler = std::function<bool(const InputText&)>;
     // Both return false when a handler asked to stop.
@@ -41,6 +44,7 @@ public:
 
 private:
     bool EndLine(const LineHandler& onLine);
+    std::size_t keep_;
     InputText current_;
     bool started_ = false;    // bytes seen since the last line end
     bool lastWasCr_ = false;  // the last byte of the current line is '\r'

@@ -47,6 +47,20 @@ std::uint64_t ScaledDecimals(std::uint64_t fraction, int shift)
 // exact binary value: the bits of the significand below the binary point.
 // A negative x with a fraction renders with '-'; trunc leaves +0 for an
 // integral x; infinity less itself is the default NaN, which is negative.
+// The fraction bits of a finite x: fraction / 2^shift is the magnitude's
+// fraction part.
+struct FractionBits {
+    std::uint64_t fraction;
+    int shift;
+};
+
+FractionBits FractionOf(std::uint64_t significand, int exponent)
+{
+    if (exponent >= 63) return {0, 0};
+    const int shift = 63 - (exponent == -16383 ? -16382 : exponent);
+    return {shift >= 64 ? significand : significand & ((std::uint64_t{1} << shift) - 1), shift};
+}
+
 void RenderFractionPart(Extended x, Rendering& text)
 {
     if (x != x) {
@@ -58,23 +72,28 @@ void RenderFractionPart(Extended x, Rendering& text)
         std::strcpy(text, "-nan");
         return;
     }
-    std::uint64_t fraction = 0;
-    int shift = 0;
-    if (exponent < 63) {
-        shift = 63 - (exponent == -16383 ? -16382 : exponent);
-        fraction = shift >= 64 ? significand : significand & ((std::uint64_t{1} << shift) - 1);
-    }
+    const auto [fraction, shift] = FractionOf(significand, exponent);
     std::uint64_t decimals = ScaledDecimals(fraction, shift);
     char* out = text;
     if (fraction != 0 && x < 0) *out++ = '-';
     *out++ = decimals >= kScale ? '1' : '0';  // 0.9999999999999999999 renders as 1.000...
     if (decimals >= kScale) decimals -= kScale;
     *out++ = '.';
-    for (int i = kDecimals - 1; i >= 0; --i) {
-        out[i] = static_cast<char>('0' + decimals % 10);
-        decimals /= 10;
+    *render_detail::WriteFixedDigits(out, decimals, kDecimals) = '\0';
+}
+
+// How many of the nine digits (leading zeros included) of a and b < 10^9
+// agree from the first.
+std::int32_t CommonLeadingDigits(std::uint32_t a, std::uint32_t b)
+{
+    constexpr std::uint32_t kPlaces[9] = {100000000, 10000000, 1000000, 100000, 10000, 1000, 100, 10, 1};
+    std::int32_t count = 0;
+#pragma GCC unroll 9
+    for (int i = 0; i < 9; ++i) {
+        if (a / kPlaces[i] != b / kPlaces[i]) break;
+        ++count;
     }
-    out[kDecimals] = '\0';
+    return count;
 }
 
 char* Append(char* out, const char* text, std::size_t size)
@@ -95,6 +114,27 @@ std::string lines_detail::FractionPartText(Extended x)
 std::int32_t CountAgreeingDecimals(Extended x, Extended c)
 {
     if (x == c) return -1;
+    if (x >= 0 && c >= 0) {
+        // Both renderings are "0." or "1." and 18 decimals: the decimals
+        // compared as numbers, digit by digit from the first.
+        const auto [xSignificand, xExponent] = BitsOf(x);
+        const auto [cSignificand, cExponent] = BitsOf(c);
+        if (xExponent != 16384 && cExponent != 16384) {
+            const auto [xFraction, xShift] = FractionOf(xSignificand, xExponent);
+            const auto [cFraction, cShift] = FractionOf(cSignificand, cExponent);
+            const std::uint64_t first = ScaledDecimals(xFraction, xShift) % kScale;
+            const std::uint64_t second = ScaledDecimals(cFraction, cShift) % kScale;
+            // Nine digits at a time, the first nine first, each in 32-bit
+            // arithmetic.
+            constexpr std::uint64_t kNine = 1000000000;
+            const auto firstHigh = static_cast<std::uint32_t>(first / kNine);
+            const auto secondHigh = static_cast<std::uint32_t>(second / kNine);
+            if (firstHigh != secondHigh) return CommonLeadingDigits(firstHigh, secondHigh);
+            const std::int32_t count = 9 + CommonLeadingDigits(static_cast<std::uint32_t>(first % kNine),
+                                                               static_cast<std::uint32_t>(second % kNine));
+            return count;
+        }
+    }
     Rendering first;
     Rendering second;
     RenderFractionPart(x, first);
@@ -111,6 +151,7 @@ HitTexts FormatHitTexts(const Hit& hit, Extended x, char separator)
     char* out = begin;
     texts.starts_[0] = 0;
     out = WriteIntToStr(out, hit.p);
+    texts.numeratorLength_ = static_cast<std::uint8_t>(out - begin);
     out = Append(out, " / ", 3);
     out = WriteIntToStr(out, hit.q);
     texts.starts_[1] = static_cast<std::uint8_t>(out - begin);
@@ -119,6 +160,7 @@ HitTexts FormatHitTexts(const Hit& hit, Extended x, char separator)
     texts.starts_[2] = static_cast<std::uint8_t>(out - begin);
     out = WriteDoubleToStr(out, static_cast<double>(hit.c), separator);
     const std::int32_t agreeing = CountAgreeingDecimals(x, hit.c);
+    texts.agreeing_ = agreeing;
     if (agreeing == -1) {
         out = Append(out, " ( = )", 6);
     } else {

@@ -51,11 +51,21 @@ public:
     {
         return {text_ + starts_[index], static_cast<std::size_t>(starts_[index + 1] - starts_[index])};
     }
+    // p and q as the fraction line shows them.
+    std::string_view Numerator() const { return {text_, numeratorLength_}; }
+    std::string_view Denominator() const
+    {
+        return {text_ + numeratorLength_ + 3, static_cast<std::size_t>(starts_[1] - numeratorLength_ - 3)};
+    }
+    // CountAgreeingDecimals(x, c), which the value line shows.
+    std::int32_t AgreeingDecimals() const { return agreeing_; }
 
 private:
     friend HitTexts FormatHitTexts(const Hit& hit, Extended x, char separator);
     char text_[128];
     std::uint8_t starts_[4];
+    std::uint8_t numeratorLength_;
+    std::int32_t agreeing_;
 };
 
 HitTexts FormatHitTexts(const Hit& hit, Extended x, char separator);

@@ -4,6 +4,7 @@
 #include <bit>
 #include <charconv>
 #include <cstring>
+#include <utility>
 
 #include "extended_bits.h"
 
@@ -90,7 +91,52 @@ struct DigitCollector {
     }
 };
 
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Exactly Count digits of value < 10^Count, leading zeros included: pairs
+// from the right, pieces of eight in 32-bit arithmetic, all of it unrolled.
+template <int Count>
+inline void WriteDigits(char* out, std::uint64_t value)
+{
+    if constexpr (Count > 8) {
+        WriteDigits<Count - 8>(out, value / 100000000);
+        WriteDigits<8>(out + Count - 8, value % 100000000);
+    } else {
+        auto n = static_cast<std::uint32_t>(value);
+        if constexpr (Count == 8) {
+            // Two halves side by side.
+            const std::uint32_t high = n / 10000, low = n % 10000;
+            std::memcpy(out, kDigitPairs + 2 * (high / 100), 2);
+            std::memcpy(out + 2, kDigitPairs + 2 * (high % 100), 2);
+            std::memcpy(out + 4, kDigitPairs + 2 * (low / 100), 2);
+            std::memcpy(out + 6, kDigitPairs + 2 * (low % 100), 2);
+        } else {
+            for (int i = Count; i >= 2; i -= 2) {
+                std::memcpy(out + i - 2, kDigitPairs + 2 * (n % 100), 2);
+                n /= 100;
+            }
+            if constexpr (Count % 2 != 0) out[0] = static_cast<char>('0' + n);
+        }
+    }
+}
+
+template <int... Counts>
+char* WriteDigitsOf(char* out, std::uint64_t value, int count, std::integer_sequence<int, Counts...>)
+{
+    // The one instance for count, found by a fold over 1 .. 19.
+    static_cast<void>(((count == Counts + 1 ? (WriteDigits<Counts + 1>(out, value), true) : false) || ...));
+    return out + count;
+}
+
 }  // namespace
+
+char* WriteFixedDigits(char* out, std::uint64_t value, int count)
+{
+    return WriteDigitsOf(out, value, count, std::make_integer_sequence<int, 19>{});
+}
 
 Wide MultiplyPortable(std::uint64_t a, std::uint64_t b) { return MultiplyHalves(a, b); }
 
@@ -181,6 +227,34 @@ Significant SignificantDigits(std::uint64_t m, int e)
     if (e < 0 && log2 > -256 && log2 < 128) {    // (where that estimate is exact)
         const int s = -e;
         for (int k = 15 - exponent; k >= 0 && k <= kMaxFastPower && s < 192; --k, ++exponent) {
+            if (k <= 19 && m < (std::uint64_t{1} << 53)) {
+                // A double's significand times 10^k < 2^64: one product,
+                // below 2^117.
+                const Wide product = Multiply(m, kPowersOfTen[k].low);
+                std::uint64_t n;
+                bool half;
+                bool below;
+                if (s < 64) {
+                    n = (product.low >> s) | (product.high << (64 - s));
+                    half = ((product.low >> (s - 1)) & 1) != 0;
+                    below = (product.low & ((std::uint64_t{1} << (s - 1)) - 1)) != 0;
+                } else if (s == 64) {
+                    n = product.high;
+                    half = (product.low >> 63) != 0;
+                    below = (product.low << 1) != 0;
+                } else if (s < 128) {
+                    n = product.high >> (s - 64);
+                    half = ((product.high >> (s - 65)) & 1) != 0;
+                    below = (product.high & ((std::uint64_t{1} << (s - 65)) - 1)) != 0 || product.low != 0;
+                } else {
+                    n = 0;  // below 2^117 / 2^128: cannot be, the estimate keeps n >= 10^14
+                    half = below = false;
+                }
+                if (n >= kBeyond15) continue;  // the estimate was one too low
+                if (half && (below || (n & 1) != 0)) ++n;
+                if (n == kBeyond15) return {kLowest15, exponent + 1};
+                return {n, exponent};
+            }
             const Wide low = Multiply(m, kPowersOfTen[k].low);
             const Wide high = Multiply(m, kPowersOfTen[k].high);
             std::uint64_t words[4] = {low.low, low.high + high.low, high.high, 0};
@@ -215,51 +289,58 @@ char* Copy(char* out, const char* text)
     return out;
 }
 
-// Lays out 0.d1...d15 x 10^E by the general format's rule.
+// Lays out 0.d1...d15 x 10^E by the general format's rule. The digits are
+// copied 16 bytes at a time (the text ends where it should; the copies may
+// run up to 17 bytes past it, within kFloatTextSize).
 char* WriteSignificant(char* out, bool negative, Significant value, char separator)
 {
-    char digits[15];
-    std::uint64_t n = value.digits;
-    for (int i = 14; i >= 0; --i) {
-        digits[i] = static_cast<char>('0' + n % 10);
-        n /= 10;
-    }
+    char digits[32];
+    render_detail::WriteDigits<15>(digits, value.digits);
+    std::memset(digits + 15, '0', sizeof digits - 15);
     int k = 15;
     while (k > 1 && digits[k - 1] == '0') --k;
     const int E = value.exponent;
-    if (negative) *out++ = '-';
-    const auto copy = [&out](const char* from, int count) {
-        std::memcpy(out, from, static_cast<std::size_t>(count));
-        out += count;
-    };
+    *out = '-';
+    out += negative ? 1 : 0;
     if (E >= -3 && E <= 15) {
         if (E <= 0) {
-            *out++ = '0';
-            *out++ = separator;
-            for (int i = 0; i < -E; ++i) *out++ = '0';
-            copy(digits, k);
-        } else if (k <= E) {
-            copy(digits, k);
-            for (int i = k; i < E; ++i) *out++ = '0';
-        } else {
-            copy(digits, E);
-            *out++ = separator;
-            copy(digits + E, k - E);
+            std::memcpy(out, "0.000", 5);
+            out[1] = separator;
+            out += 2 - E;
+            std::memcpy(out, digits, 16);
+            return out + k;
         }
-        return out;
-    }
-    *out++ = digits[0];
-    if (k > 1) {
+        if (k <= E) {
+            // The digits, then zeros up to E of them: digits[15..] are zeros.
+            std::memcpy(out, digits, 16);
+            return out + E;
+        }
+        std::memcpy(out, digits, 16);
+        out += E;
         *out++ = separator;
-        copy(digits + 1, k - 1);
+        std::memcpy(out, digits + E, 16);
+        return out + (k - E);
     }
+    out[0] = digits[0];
+    out[1] = separator;
+    std::memcpy(out + 2, digits + 1, 16);
+    out += k > 1 ? k + 1 : 1;
     *out++ = 'E';
     return std::to_chars(out, out + 8, E - 1).ptr;
 }
 
 }  // namespace
 
-char* WriteIntToStr(char* out, std::int64_t value) { return std::to_chars(out, out + kIntTextSize, value).ptr; }
+char* WriteIntToStr(char* out, std::int64_t value)
+{
+    if (value < 0 || value >= 100000000) return std::to_chars(out, out + kIntTextSize, value).ptr;
+    // Below 10^8 (every denominator and count, most numerators): the
+    // length first, then the pairs from the right.
+    const auto n = static_cast<std::uint32_t>(value);
+    int length = 1;
+    for (std::uint32_t bound = 10; length < 8 && n >= bound; bound *= 10) ++length;
+    return render_detail::WriteFixedDigits(out, n, length);
+}
 
 char* WriteDoubleToStr(char* out, double value, char separator)
 {

@@ -17,8 +17,10 @@
 //    long double functions: the digits come from the exact binary value
 //    (significand and exponent) with integer arithmetic.
 //  - The Write forms write the text at out, which must have room for
-//    kIntTextSize or kFloatTextSize characters, and return its end; nothing
-//    else is written (no terminating NUL).
+//    kIntTextSize or kFloatTextSize characters, and return its end (no
+//    terminating NUL). A real's text is at most 23 characters; the bytes of
+//    the room past its end may be overwritten (the digits are copied in
+//    pieces of fixed size).
 //  - ScopedDecimalSeparator sets it for as long as it lives and then puts
 //    back the value it found, also when the scope ends by an exception.
 #pragma once
@@ -48,8 +50,8 @@ private:
 
 // "-9223372036854775808"
 inline constexpr std::size_t kIntTextSize = 20;
-// "-1.23456789012346E-4951"
-inline constexpr std::size_t kFloatTextSize = 24;
+// "-1.23456789012346E-4951" is 23, and room for the copies past its end.
+inline constexpr std::size_t kFloatTextSize = 40;
 
 char* WriteIntToStr(char* out, std::int64_t value);
 char* WriteFloatToStr(char* out, Extended value, char separator);
@@ -85,6 +87,10 @@ struct Significant {
     std::uint64_t digits;
     int exponent;
 };
+// The last count (1 to 19) decimal digits of value, leading zeros included,
+// written at out; returns the end.
+char* WriteFixedDigits(char* out, std::uint64_t value, int count);
+
 // A fixed-width fast path where the product fits, the exact path elsewhere.
 Significant SignificantDigits(std::uint64_t m, int e);
 // Multi-word arithmetic on the exact value, for every m and e.

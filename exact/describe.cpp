@@ -7,11 +7,14 @@ namespace rationary::exact {
 
 namespace {
 
-// v * 10^shift for shift of either sign.
+// c - x, not reduced: the figures need no gcd of x's size.
+Fraction Gap(const Fraction& c, const Fraction& x) { return Fraction{c.p * x.q - x.p * c.q, c.q * x.q}; }
+
+// v * 10^shift for shift of either sign, not reduced.
 Fraction ScaleByTen(const Fraction& v, long shift)
 {
-    if (shift >= 0) return MakeFraction(v.p * PowerOfTen(static_cast<unsigned>(shift)), v.q);
-    return MakeFraction(v.p, v.q * PowerOfTen(static_cast<unsigned>(-shift)));
+    if (shift >= 0) return Fraction{v.p * PowerOfTen(static_cast<unsigned>(shift)), v.q};
+    return Fraction{v.p, v.q * PowerOfTen(static_cast<unsigned>(-shift))};
 }
 
 // v >= 10^e for v > 0.
@@ -100,31 +103,34 @@ std::string SignificantText(bool negative, const Integer& mantissa, long exponen
 
 std::string ErrorText(const Fraction& c, const Fraction& x, char separator)
 {
-    return RoundedText(Subtract(c, x), true, separator);
+    return RoundedText(Gap(c, x), true, separator);
 }
 
 std::optional<std::string> PpmText(const Fraction& c, const Fraction& x, char separator)
 {
-    const Fraction error = Subtract(c, x);
+    const Fraction error = Gap(c, x);
     if (Sign(error) == 0) return "0";
     if (Sign(x) == 0) return std::nullopt;
-    return RoundedText(Multiply(Divide(error, Abs(x)), Fraction{1000000, 1}), true, separator);
+    // (c - x) / |x| = (c.p x.q - x.p c.q) / (c.q |x.p|)
+    const Integer magnitude = x.p < 0 ? Integer(-x.p) : x.p;
+    return RoundedText(Fraction{error.p * 1000000, c.q * magnitude}, true, separator);
 }
 
 std::string HurwitzRatioText(const Fraction& c, const Fraction& x, char separator)
 {
-    const Fraction error = Abs(Subtract(c, x));
+    const Fraction error = Abs(Gap(c, x));
     if (Sign(error) == 0) return "0";
     // r = sqrt(5) a / b with a/b = q^2 |x - c|; r^2 = 5 a^2 / b^2.
-    const Fraction scaled = Multiply(error, Fraction{c.q * c.q, 1});
-    const Fraction square = Multiply(Multiply(scaled, scaled), Fraction{5, 1});
+    const Fraction scaled{error.p * c.q, x.q};
+    const Fraction square{5 * scaled.p * scaled.p, scaled.q * scaled.q};
     // 10^(2e) <= r^2 < 10^(2e+2): e = floor(floor(log10 r^2) / 2).
     const long squareLog = FloorLog10(square);
     long exponent = squareLog >= 0 ? squareLog / 2 : -((-squareLog + 1) / 2);
     // m = floor(r 10^s + 1/2), s = digits - 1 - e: the largest m with
     // (2m - 1)^2 <= 4 r^2 10^(2s), i.e. m = (isqrt(floor(4 r^2 10^(2s))) + 1) / 2.
     const long shift = kSignificantDigits - 1 - exponent;
-    const Fraction scaledSquare = Multiply(ScaleByTen(square, 2 * shift), Fraction{4, 1});
+    Fraction scaledSquare = ScaleByTen(square, 2 * shift);
+    scaledSquare.p *= 4;
     const Integer root = boost::multiprecision::sqrt(Integer(scaledSquare.p / scaledSquare.q));
     Integer mantissa = (root + 1) / 2;
     if (mantissa == PowerOfTen(kSignificantDigits)) {

@@ -22,8 +22,16 @@ Pair Combine(const Pair& base, const Integer& j, const Pair& step)
 
 Fraction ToFraction(const Pair& pair) { return Fraction{pair.p, pair.q}; }
 
-// |a - b|
-Fraction Distance(const Fraction& a, const Fraction& b) { return Abs(Subtract(a, b)); }
+// |a - y| * y.q, not reduced: a key that orders the distances to one y.
+// Reducing would cost a gcd of y's size for every candidate; the key's
+// denominator stays a.q, so comparing two keys multiplies y-sized numbers
+// only by small ones.
+Fraction Distance(const Fraction& a, const Fraction& y)
+{
+    Integer gap = a.p * y.q - y.p * a.q;
+    if (gap < 0) gap = -gap;
+    return Fraction{std::move(gap), a.q};
+}
 
 // The mirror image of a list or a fraction for a negative x.
 Fraction Mirror(Fraction a, bool negative) { return negative ? Negate(std::move(a)) : std::move(a); }
@@ -256,25 +264,36 @@ Fraction Simplest(const Fraction& x, const Fraction& tolerance, Side side)
         lo = Negate(std::move(hi));
         hi = std::move(flipped);
     }
-    // 0 < lo <= hi. The terms of the answer's continued fraction, folded
+    // 0 < lo <= hi, as lowN/lowD <= highN/highD: integer pairs that are
+    // never reduced, so each step is one division, as in Euclid's
+    // algorithm. The terms of the answer's continued fraction are folded
     // into its convergents as they come.
+    Integer lowN = std::move(lo.p);
+    Integer lowD = std::move(lo.q);
+    Integer highN = std::move(hi.p);
+    Integer highD = std::move(hi.q);
     Pair before{0, 1};
     Pair last{1, 0};
     for (;;) {
-        const Integer ceiling = CeilDivide(lo.p, lo.q);
-        if (Compare(Fraction{ceiling, 1}, hi) <= 0) {
+        Integer floor;
+        Integer rest;
+        divide_qr(lowN, lowD, floor, rest);
+        const Integer ceiling = rest == 0 ? floor : Integer(floor + 1);
+        if (ceiling * highD <= highN) {
             const Pair answer = Combine(before, ceiling, last);
             return Mirror(Fraction{answer.p, answer.q}, negative);
         }
-        // lo and hi lie strictly between floor(lo) and floor(lo) + 1.
-        const Integer floor = lo.p / lo.q;
+        // lo and hi lie strictly between floor and floor + 1: go on with
+        // [1/(hi - floor), 1/(lo - floor)].
         Pair next = Combine(before, floor, last);
         before = std::move(last);
         last = std::move(next);
-        const Fraction whole{floor, 1};
-        Fraction newLo = Divide(Fraction{1, 1}, Subtract(hi, whole));
-        hi = Divide(Fraction{1, 1}, Subtract(lo, whole));
-        lo = std::move(newLo);
+        Integer newLowN = highD;
+        Integer newLowD = highN - floor * highD;
+        highN = std::move(lowD);
+        highD = std::move(rest);  // lowN - floor * lowD
+        lowN = std::move(newLowN);
+        lowD = std::move(newLowD);
     }
 }
 

@@ -67,6 +67,20 @@ for word in "$@"; do
   esac
 done
 
+# The page: Debian's emscripten for its WebAssembly; Chromium, its driver
+# and Selenium for its browser tests; npm for axe-core, the accessibility
+# rules those tests check (tests/web/package-lock.json, installed below).
+# `install-deps.sh web` adds these, and so does `windows` (every test).
+WEB_PACKAGES="emscripten chromium chromium-driver python3-selenium python3"
+web_tests=0
+case "${1:-}" in
+  windows|web)
+    PACKAGES="$PACKAGES $WEB_PACKAGES"
+    command -v npm >/dev/null 2>&1 || PACKAGES="$PACKAGES npm"
+    web_tests=1
+    ;;
+esac
+
 missing=""
 for p in $PACKAGES; do
   if ! dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q "install ok installed"; then
@@ -88,4 +102,14 @@ if [ -n "$missing" ]; then
   echo "Installing:$missing"
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing
+fi
+
+if [ "$web_tests" = 1 ]; then
+  web_dir="$(dirname "$0")/../tests/web"
+  want="$(sed -n 's/^ *"version": "\(.*\)",*$/\1/p' "$web_dir/package-lock.json" | tail -n 1)"
+  have="$(sed -n 's/^ *"version": "\(.*\)",*$/\1/p' "$web_dir/node_modules/axe-core/package.json" 2>/dev/null | head -n 1)"
+  if [ "$want" != "$have" ]; then
+    echo "Installing axe-core $want for the page's tests (npm ci in tests/web)"
+    npm ci --prefix "$web_dir" --no-audit --no-fund --loglevel=error
+  fi
 fi

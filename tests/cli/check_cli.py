@@ -263,8 +263,7 @@ def check_interactive():
         for text in [b"3.14159", b"0.5", b"1/3", b"2,5", b"1.41421356"]:
             process.stdin.write(text + b"\n")
             process.stdin.flush()
-            if text == b"1/3":
-                continue  # refused: nothing on standard output
+            # a refused line gets its object too, with the error
             line = read_line(process.stdout, 30)
             if line is None:
                 fail(f"no answer to {text!r} within 30 s while standard input stays open")

@@ -132,4 +132,49 @@ TEST(FormatHitLines, ExactHitAndLargeNumerator)
     EXPECT_EQ(big[2], "3E18 (0 zc)");
 }
 
+TEST(FormatHitTexts, OneBufferWithTheCountAndTheTermsOfTheFraction)
+{
+    const struct {
+        Hit hit;
+        Extended x;
+        char separator;
+        const char* fraction;
+        const char* numerator;
+        const char* denominator;
+        const char* ratio;
+        const char* value;
+        int agreeing;
+    } cases[] = {
+        {{22, 7, 22.0L / 7, 0.13883746f},
+         Parsed("3.14159"),
+         ',',
+         "22 / 7",
+         "22",
+         "7",
+         "E/M=0,138837456703186",
+         "3,14285714285714 (2 zc)",
+         2},
+        {{1, 2, 0.5L, 0.0f}, 0.5L, '.', "1 / 2", "1", "2", "E/M=0", "0.5 ( = )", -1},
+        {{-9223372036854775807 - 1, 99999, -9223372036854775807.0L / 99999, 5.4547867e-19f},
+         -1e14L,
+         '.',
+         "-9223372036854775808 / 99999",
+         "-9223372036854775808",
+         "99999",
+         "E/M=5.45478671478959E-19",
+         "-92234642714974.9 (0 zc)",
+         0},
+    };
+    for (const auto& c : cases) {
+        const auto texts = rationary::FormatHitTexts(c.hit, c.x, c.separator);
+        EXPECT_EQ(texts.Fraction(), c.fraction);
+        EXPECT_EQ(texts.Numerator(), c.numerator);
+        EXPECT_EQ(texts.Denominator(), c.denominator);
+        EXPECT_EQ(texts.Ratio(), c.ratio);
+        EXPECT_EQ(texts.Value(), c.value);
+        EXPECT_EQ(texts.AgreeingDecimals(), c.agreeing);
+        EXPECT_EQ(texts.AgreeingDecimals(), CountAgreeingDecimals(c.x, c.hit.c));
+    }
+}
+
 }  // namespace

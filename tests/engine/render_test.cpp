@@ -240,6 +240,8 @@ TEST_P(SeededValues, FloatToStrAndFractionPartsAgreeWithTheCLibrary)
 {
     ValueSource source(20261217 + GetParam());
     const long count = (ValueCount() + 1) / 2;
+    Extended previous = 0;
+    std::string previousPart = ReferenceFractionPart(0);
     for (long i = 0; i < count; ++i) {
         const Extended value = source.Next();
         ASSERT_EQ(FloatToStr(value), ReferenceFloatToStr(value)) << std::hexfloat << value << " (value " << i << ")";
@@ -249,8 +251,19 @@ TEST_P(SeededValues, FloatToStrAndFractionPartsAgreeWithTheCLibrary)
             const std::string ours(text, rationary::WriteDoubleToStr(text, narrow, '.'));
             ASSERT_EQ(ours, ReferenceFloatToStr(narrow)) << std::hexfloat << narrow << " (value " << i << ")";
         }
-        ASSERT_EQ(rationary::lines_detail::FractionPartText(value), ReferenceFractionPart(value))
+        const std::string fractionPart = ReferenceFractionPart(value);
+        ASSERT_EQ(rationary::lines_detail::FractionPartText(value), fractionPart)
             << std::hexfloat << value << " (value " << i << ")";
+        // The count against the renderings, with the value before.
+        int count = -1;
+        if (value != previous) {
+            count = 0;
+            for (std::size_t j = 2; j < fractionPart.size() && fractionPart[j] == previousPart[j]; ++j) ++count;
+        }
+        ASSERT_EQ(rationary::CountAgreeingDecimals(value, previous), count)
+            << std::hexfloat << value << " vs " << previous << " (value " << i << ")";
+        previous = value;
+        previousPart = fractionPart;
     }
 }
 

@@ -1,0 +1,72 @@
+// The exact queries of rationary-cli: their options, the answer to one
+// number and its renderings in the four output formats.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "exact/fraction.h"
+#include "exact/parse.h"
+#include "exact/queries.h"
+
+namespace rationary::cli {
+
+struct Options;
+
+enum class QueryKind { None, Best, BestAll, Convergents, Semiconvergents, Tolerance, Grid, Exact };
+
+struct QueryOptions {
+    QueryKind kind = QueryKind::None;
+    bool all = false;                              // --all, with --best
+    std::optional<exact::Integer> maxDenominator;  // --max-den
+    std::optional<exact::Integer> maxNumerator;    // --max-num
+    exact::Side side = exact::Side::Either;        // --below, --above
+    bool mixed = false;                            // --mixed
+    exact::Tolerance tolerance;                    // --tolerance
+    exact::Integer gridDenominator = 1;            // --grid
+    std::vector<std::string> queryNames;           // the query options given, in order
+    std::vector<std::string> modifierNames;        // the modifiers given, in order
+};
+
+// The name of a query as the JSON "query" key gives it ("best", "best-all", ...).
+std::string_view QueryName(QueryKind kind);
+
+// Whether name ("--best") is a query option or a modifier; *takesValue
+// tells whether it needs a value.
+bool IsQueryOption(std::string_view name, bool* takesValue);
+// Applies one of them; a usage error message (one line) when its value is
+// not one it can take.
+std::optional<std::string> ApplyQueryOption(QueryOptions& query, std::string_view name,
+                                            std::optional<std::string_view> value);
+// Checks the combination once every argument is read: one query at most,
+// only modifiers that it can use, --max-den above 99,999 only with a query.
+std::optional<std::string> CheckQueryOptions(QueryOptions& query, bool lenient);
+
+// One number's answer to a query.
+struct QueryAnswer {
+    std::string input;                      // the text as shown
+    std::optional<exact::Fraction> number;  // its exact value, unless refused
+    std::vector<exact::Fraction> fractions;
+    std::optional<std::string> error;  // why it was refused, or that the list was cut
+};
+
+// The text as a query's answer shows it: whole up to the exact syntax's
+// limit, else its first 999 bytes and "...".
+std::string QueryShownText(std::string_view kept, std::uint64_t length);
+// Reads text (its first bytes, length its full length) in the exact
+// syntax and answers the query.
+void SolveQuery(QueryAnswer& answer, std::string_view kept, std::uint64_t length, const QueryOptions& query);
+
+void AppendQueryHeaderRow(std::string& out, const Options& options);
+// Everything the answer writes to standard output, line ends included. For
+// text, first is false from the second shown number on (a blank line
+// separates numbers); separator is the decimal separator of text.
+void AppendQueryRendering(std::string& out, const QueryAnswer& answer, const Options& options, bool first,
+                          char separator);
+
+// "2 11/16", "-2 5/8", "5/16", "3": the mixed number of a fraction.
+std::string MixedNumberText(const exact::Fraction& fraction);
+
+}  // namespace rationary::cli
