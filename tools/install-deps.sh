@@ -57,13 +57,14 @@ cross=0
 for word in "$@"; do
   case "$word" in
     windows) PACKAGES="$PACKAGES $WINDOWS_PACKAGES" ;;
+    web) ;;  # the page's block below
     cross) cross=1; PACKAGES="$PACKAGES $CROSS_PACKAGES" ;;
     arm64|armhf|ppc64el|s390x)
       [ "$cross" = 1 ] || { echo "install-deps.sh: $word: only after the word cross" >&2; exit 2; }
       eval "PACKAGES=\"\$PACKAGES \$CROSS_PACKAGES_$word\""
       if [ "$word" = arm64 ]; then FOREIGN_ARCHES="$FOREIGN_ARCHES arm64"; fi
       ;;
-    *) echo "install-deps.sh: unknown word $word (windows, cross ARCH...)" >&2; exit 2 ;;
+    *) echo "install-deps.sh: unknown word $word (windows, web, cross ARCH...)" >&2; exit 2 ;;
   esac
 done
 
