@@ -58,4 +58,5 @@ Logged("TForm1::Button3Click", "exit")
 Logged("TForm1::Button4Click", "about")
 Logged("rationary::ParseTargetText(char const*)", "type", text_argument)
 Logged("vcl::TApplication::Terminate", "terminate")
-Logged("rationary::FormatHitLines", "hit", hit_argument)
+# The overload with the separator, which the other one calls: one stop per hit.
+Logged("rationary::FormatHitLines(rationary::Hit const&, long double, char)", "hit", hit_argument)

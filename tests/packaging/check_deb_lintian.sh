@@ -3,10 +3,10 @@
 # hardening tag at any level (the executable is built with the distribution's
 # hardening flags). Every tag is printed; lintian's own overrides, if the
 # package ever ships some, each carry their reason beside them.
-#   check_deb_lintian.sh DEB_DIR VERSION
+#   check_deb_lintian.sh DEB_DIR VERSION COMPILE_COMMANDS
 set -euo pipefail
 . "$(dirname "$0")/common.sh"
-debs=$1 version=$2
+debs=$1 version=$2 commands=$3
 
 find_deb "$debs" "$version"
 
@@ -44,8 +44,17 @@ for exe in "$root"/usr/bin/*; do
   readelf -dW "$exe" | grep -Eq '\(FLAGS_1\).*PIE' || fail "$name is no position-independent executable"
   symbols=$(nm -D --undefined-only "$exe")
   grep -q '__stack_chk_fail' <<<"$symbols" || fail "$name is built without the stack protector"
-  grep -v '__stack_chk_fail' <<<"$symbols" | grep -Eq '__[a-z0-9_]+_chk@' ||
-    fail "$name calls no checked function: built without _FORTIFY_SOURCE"
-  echo "$name: relro, bindnow, PIE, stack protector, fortified calls"
+  if grep -v '__stack_chk_fail' <<<"$symbols" | grep -Eq '__[a-z0-9_]+_chk@'; then
+    echo "$name: relro, bindnow, PIE, stack protector, fortified calls"
+  else
+    # A program whose every copy has a size known at compile time calls no
+    # checked function at all; then the compile commands of the build it came
+    # from show the flag, every one of them.
+    [ "$(grep -c '"command"' "$commands")" -gt 0 ] || fail "no compile commands in $commands"
+    unfortified=$(grep '"command"' "$commands" | grep -v -- '-D_FORTIFY_SOURCE=[23]' || true)
+    [ -z "$unfortified" ] || fail "$name calls no checked function and some sources are built without _FORTIFY_SOURCE:
+$unfortified"
+    echo "$name: relro, bindnow, PIE, stack protector, every source compiled with _FORTIFY_SOURCE (no call needs a check)"
+  fi
 done
 echo "lintian: no error, no warning, no hardening tag"

@@ -1,8 +1,12 @@
 // The page's WebAssembly under node against the native programs, byte for byte:
 //  - the companion (the module's main()) against rationary-cli, for each
-//    command line of the table and of CASES_FILE (one a line, split at blanks;
-//    "<corpus" feeds the corpus on standard input): the same standard output,
-//    standard error and exit status;
+//    command line of the table and of each CASES_FILE: the same standard
+//    output, standard error and exit status. A cases file holds either one
+//    command line a line, split at blanks ("<corpus" feeds the corpus on
+//    standard input), or the cases of tests/cli/run_table.py's tables, whose
+//    "$ rationary-cli ..." lines (split as a shell would) and "<" lines of
+//    standard input are taken, and their expectations left to that script;
+//    a case that sets variables or builds its input in Python is left out;
 //  - the page's lists (RationaryLists) for every corpus text, with '.' and
 //    with ',', against the fraction, ratio and value columns of
 //    `rationary-cli --lenient --format=tsv` and the message it gives.
@@ -39,9 +43,62 @@ const table = [
   "--lenient --format tsv <corpus",
   "--decimal-separator , --lenient <corpus",
 ];
+// Words as a shell splits them: blanks, single and double quotes, backslashes.
+function shellWords(text) {
+  const words = [];
+  let word = null;
+  for (let i = 0; i < text.length; ++i) {
+    const c = text[i];
+    if (c === " " || c === "\t") {
+      if (word !== null) words.push(word);
+      word = null;
+    } else if (c === "'") {
+      const end = text.indexOf("'", i + 1);
+      word = (word ?? "") + text.slice(i + 1, end);
+      i = end;
+    } else if (c === '"') {
+      let j = i + 1;
+      let part = "";
+      for (; text[j] !== '"'; ++j) part += text[j] === "\\" ? text[++j] : text[j];
+      word = (word ?? "") + part;
+      i = j;
+    } else if (c === "\\") {
+      word = (word ?? "") + text[++i];
+    } else {
+      word = (word ?? "") + c;
+    }
+  }
+  if (word !== null) words.push(word);
+  return words;
+}
+
+function unescapeLine(text) {
+  return Buffer.from(text.replace(/\\(t|r|\\|x[0-9A-Fa-f]{2})/g, (m, code) =>
+    code === "t" ? "\t" : code === "r" ? "\r" : code === "\\" ? "\\" : String.fromCharCode(parseInt(code.slice(1), 16))),
+  "latin1");
+}
+
+// Cases: { args, input (a Buffer or "<corpus"), name }.
+const cases = table.map((line) => ({ name: line, words: line.split(/ +/).filter((w) => w !== "") }));
 for (const file of caseFiles) {
-  for (const line of fs.readFileSync(file, "utf8").split("\n")) {
-    if (line.trim() !== "" && !line.startsWith("#")) table.push(line);
+  const lines = fs.readFileSync(file, "utf8").split("\n");
+  if (!lines.some((line) => line.startsWith("$ "))) {
+    for (const line of lines) {
+      if (line.trim() !== "" && !line.startsWith("#")) cases.push({ name: line, words: line.split(/ +/).filter((w) => w !== "") });
+    }
+    continue;
+  }
+  let current = null;
+  for (const line of lines) {
+    if (line.startsWith("$ ")) {
+      const words = shellWords(line.slice(2));
+      current = words[0] === "rationary-cli" ? { name: line.slice(2), args: words.slice(1), input: [] } : null;
+      if (current) cases.push(current);
+    } else if (current && line.startsWith("<! ")) {
+      current.skip = true;
+    } else if (current && (line.startsWith("< ") || line === "<")) {
+      current.input.push(Buffer.concat([unescapeLine(line.slice(2)), Buffer.from("\n")]));
+    }
   }
 }
 
@@ -125,12 +182,19 @@ async function main() {
 
   let passed = 0;
   let failed = 0;
-  for (const line of table) {
+  for (const one of cases) {
+    if (one.skip) continue;
+    const line = one.name;
     let input = Buffer.alloc(0);
-    const args = [];
-    for (const word of line.split(/ +/)) {
-      if (word === "<corpus") input = corpusBytes;
-      else if (word !== "") args.push(word);
+    let args = [];
+    if (one.words) {
+      for (const word of one.words) {
+        if (word === "<corpus") input = corpusBytes;
+        else args.push(word);
+      }
+    } else {
+      args = one.args;
+      input = Buffer.concat(one.input);
     }
     const native = runNative(args, input);
     const page = runModule(module, args, input);
