@@ -5,6 +5,7 @@
 #include "extended_bits.h"
 #include "target.h"
 #include "walk.h"
+#include "wide_integer.h"
 
 namespace rationary {
 
@@ -75,10 +76,9 @@ void RunConvergents(std::uint64_t significand, int shift, Convergents& convergen
     } else {
         // x < 1, a_0 = 0: the first quotient 2^shift / significand needs
         // 128 bits; every later step fits in 64.
-        const unsigned __int128 one = static_cast<unsigned __int128>(1) << shift;
-        // significand >= 2^63 and shift <= 83, so a_1 < 2^21.
-        const auto a1 = static_cast<std::uint64_t>(one / significand);
-        const auto remainder = static_cast<std::uint64_t>(one % significand);
+        // significand >= 2^63 and shift <= 83, so a_1 < 2^21, and the high
+        // word of 2^shift is below the divisor.
+        const auto [a1, remainder] = wide::Divide(std::uint64_t{1} << (shift - 64), 0, significand);
         if (convergents.Next(a1, remainder == 0)) return;
         numerator = significand;
         denominator = remainder;

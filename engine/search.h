@@ -32,7 +32,7 @@ extern bool CancelRequested;
 
 // The double nearest 1/sqrt(5), 0.4472135954999579, held as an extended real:
 // sign 0, exponent field 0x3FFD, significand 0xE4F92E2DFF6EC800.
-inline constexpr Extended HurwitzBound = static_cast<Extended>(0xE4F92E2DFF6EC800ull) / 0x1p65L;
+inline constexpr Extended HurwitzBound = Extended(0xE4F92E2DFF6EC800ull) / Extended(0x1p65);
 
 // An append-only list of lines that can also be emptied.
 class LineSink {

@@ -21,9 +21,9 @@
 //    process-wide value. WalkHits(onHit, pump) walks TargetValue.
 #pragma once
 
-#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 
 #include "lines.h"
 #include "search.h"
@@ -36,7 +36,7 @@ using HitHandler = std::function<void(const Hit&)>;
 // One past the last denominator tried.
 inline constexpr Extended kLastDenominatorBound = 100000;
 // The largest product whose truncation n still leaves room for n + 1.
-inline constexpr Extended kNumeratorLimit = 9223372036854775807.0L;  // 2^63 - 1, exact
+inline constexpr Extended kNumeratorLimit = Extended(std::numeric_limits<std::int64_t>::max());  // 2^63 - 1, exact
 
 [[noreturn]] void ThrowTooLarge(Extended q);
 
@@ -44,14 +44,14 @@ inline bool TryDenominator(Extended q, const Extended& x, const HitHandler& onHi
 {
     const Extended product = q * x;
     if (!(product < kNumeratorLimit)) ThrowTooLarge(q);
-    const std::int64_t n = static_cast<std::int64_t>(product);
+    const std::int64_t n = TruncToInt64(product);
 
     for (const std::int64_t p : {n, n + 1}) {
         const Extended c = static_cast<Extended>(p) / q;
-        const Extended e = std::fabs(c - x);
+        const Extended e = Abs(c - x);
         const Extended bound = HurwitzBound / (q * q);
         if (e < bound && GreatestCommonDivisor(p, static_cast<std::int64_t>(q)) == 1) {
-            onHit(Hit{p, static_cast<std::int32_t>(q), c, static_cast<float>(e / bound)});
+            onHit(Hit{p, static_cast<std::int32_t>(q), c, ToFloat(e / bound)});
             if (c == x) return true;
         }
     }

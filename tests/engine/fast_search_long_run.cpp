@@ -25,8 +25,8 @@ int main(int argc, char** argv)
         const std::string difference = differential::Compare(differential::Walk(), differential::Fast());
         if (!difference.empty()) {
             ++differences;
-            std::printf("DIFFERENCE target #%ld \"%s\" = %.21Lg\n%s\n", i, target.text.c_str(), target.value,
-                        difference.c_str());
+            std::printf("DIFFERENCE target #%ld \"%s\" = %s\n%s\n", i, target.text.c_str(),
+                        target_families::Describe(target.value).c_str(), difference.c_str());
         }
     }
     std::printf("%s %llu %ld targets, %ld differences\n", family.c_str(), static_cast<unsigned long long>(seed), count,

@@ -136,9 +136,9 @@ TEST_P(FastSearchFamily, EqualsTheWalkHitForHit)
         const std::string difference = differential::Compare(differential::Walk(), differential::Fast());
         if (!difference.empty()) {
             ++differences;
-            char value[64];
-            std::snprintf(value, sizeof value, "%.21Lg", target.value);
-            ADD_FAILURE() << "target #" << i << " \"" << target.text << "\" = " << value << "\n" << difference;
+            ADD_FAILURE() << "target #" << i << " \"" << target.text
+                          << "\" = " << target_families::Describe(target.value) << "\n"
+                          << difference;
         }
     }
 }

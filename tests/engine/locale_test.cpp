@@ -52,9 +52,9 @@ TEST_F(CommaLocale, RenderingFollowsOnlyTheSeparatorSetting)
 TEST_F(CommaLocale, ParserAcceptsBothSeparators)
 {
     rationary::ParseTargetText("2,5");
-    EXPECT_EQ(rationary::TargetValue, 2.5L);
+    EXPECT_EQ(rationary::TargetValue, rationary::Extended(2.5));
     rationary::ParseTargetText("2.5");
-    EXPECT_EQ(rationary::TargetValue, 2.5L);
+    EXPECT_EQ(rationary::TargetValue, rationary::Extended(2.5));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/extended_bits.h"
 #include "engine/target.h"
 
 namespace {
@@ -56,14 +57,14 @@ TEST(Parser, DigitStepIsThreeRoundedOperations)
     std::string text(25, '9');
     Extended expected = 0;
     for (char ch : text) {
-        volatile Extended t = expected * 10;
+        Extended t = expected * 10;
         t = t + static_cast<Extended>(ch);
         t = t - 48;
         expected = t;
     }
     ParseTargetText(text.c_str());
     EXPECT_EQ(TargetValue, expected);
-    EXPECT_TRUE(std::isfinite(TargetValue));
+    EXPECT_TRUE(rationary::IsFinite(TargetValue));
 }
 
 TEST(Parser, ManyDecimalsAreScaledByTheirCount)
@@ -72,7 +73,7 @@ TEST(Parser, ManyDecimalsAreScaledByTheirCount)
     ParseTargetText("0.333333333333333333333");
     Extended n = 0;
     for (int i = 0; i < 21; ++i) {
-        volatile Extended t = n * 10;
+        Extended t = n * 10;
         t = t + 51;
         t = t - 48;
         n = t;
@@ -81,10 +82,11 @@ TEST(Parser, ManyDecimalsAreScaledByTheirCount)
     EXPECT_NEAR(static_cast<double>(TargetValue), 1.0 / 3.0, 1e-18);
 }
 
-TEST(Parser, PowersOfTenBeyond27AreThePowerFunctions)
+TEST(Parser, PowersOfTenBeyond27AreCorrectlyRounded)
 {
-    for (const int count : {28, 29, 40, 100, 998})
-        EXPECT_EQ(rationary::PowerOfTen(count), std::pow(Extended{10}, Extended(count))) << "10^" << count;
+    // 10^43 rounded to nearest at 64 bits, where the power function of a C
+    // library may round otherwise.
+    EXPECT_EQ(rationary::PowerOfTen(43), rationary::ExtendedFromFields(false, 16525, 0xE596B7B0C643C719u));
 }
 
 TEST(Parser, PowersOfTenAreExactUpTo27)
@@ -92,7 +94,6 @@ TEST(Parser, PowersOfTenAreExactUpTo27)
     Extended exact = 1;
     for (int count = 0; count <= 27; ++count) {
         EXPECT_EQ(rationary::PowerOfTen(count), exact) << "10^" << count;
-        EXPECT_EQ(rationary::PowerOfTen(count), std::pow(Extended{10}, Extended(count))) << "10^" << count;
         exact *= 10;  // exact while it fits in 64 significant bits
     }
 }
@@ -119,10 +120,10 @@ TEST(Parser, LongTextsAreCutAt999Characters)
 TEST(Parser, NineHundredNinetyNineDigitsStayFinite)
 {
     ParseTargetText(std::string(999, '9').c_str());
-    EXPECT_TRUE(std::isfinite(TargetValue));
-    EXPECT_GT(TargetValue, 9e997L);
+    EXPECT_TRUE(rationary::IsFinite(TargetValue));
+    EXPECT_GT(TargetValue, 9 * rationary::PowerOfTen(997));
     ParseTargetText(("." + std::string(998, '7')).c_str());
-    EXPECT_TRUE(std::isfinite(TargetValue));
+    EXPECT_TRUE(rationary::IsFinite(TargetValue));
     EXPECT_NEAR(static_cast<double>(TargetValue), 7.0 / 9.0, 1e-15);
 }
 

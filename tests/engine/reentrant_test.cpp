@@ -24,7 +24,7 @@ bool SameBits(Extended a, Extended b) { return std::memcmp(&a, &b, 10) == 0; }
 
 // TargetValue holds this throughout; no entry point with an explicit target
 // may read or change it.
-constexpr Extended kSentinel = 271828.0L;
+constexpr Extended kSentinel = 271828;
 
 const char* const kTexts[] = {"",           "3.14159",
                               "3,14159",    "0.5",

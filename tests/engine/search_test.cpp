@@ -3,11 +3,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/extended_bits.h"
 #include "engine/search.h"
 #include "engine/target.h"
 #include "pi_lists.h"
@@ -229,17 +231,15 @@ TEST(GreatestCommonDivisor, TruncatingEuclid)
 
 TEST(HurwitzBound, HasTheDoublePrecisionBitPattern)
 {
-    unsigned char bytes[sizeof(long double)] = {};
-    const long double bound = rationary::HurwitzBound;
-    std::memcpy(bytes, &bound, sizeof bound);
-    std::uint64_t significand = 0;
-    std::memcpy(&significand, bytes, 8);
-    std::uint16_t signAndExponent = 0;
-    std::memcpy(&signAndExponent, bytes + 8, 2);
+    const rationary::Extended bound = rationary::HurwitzBound;
+    const auto [significand, exponent] = rationary::BitsOf(bound);
     EXPECT_EQ(significand, 0xE4F92E2DFF6EC800ull);
-    EXPECT_EQ(signAndExponent, 0x3FFD);
-    EXPECT_EQ(bound, static_cast<long double>(0.4472135954999579));
-    EXPECT_NE(bound, 1 / std::sqrt(5.0L));  // not the extended value nearest 1/sqrt(5)
+    EXPECT_EQ(exponent + 16383, 0x3FFD);
+    EXPECT_FALSE(rationary::SignBit(bound));
+    EXPECT_EQ(bound, rationary::Extended(0.4472135954999579));
+    if constexpr (std::numeric_limits<long double>::digits >= 64) {
+        EXPECT_NE(bound, rationary::Extended(1 / std::sqrt(5.0L)));  // not the extended value nearest 1/sqrt(5)
+    }
 }
 
 }  // namespace

@@ -12,13 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/extended_bits.h"
 #include "engine/target.h"
 
 namespace target_families {
 
 struct Target {
-    std::string text;       // what was typed; empty for a value set directly
-    long double value = 0;  // TargetValue after it was set
+    std::string text;               // what was typed; empty for a value set directly
+    rationary::Extended value = 0;  // TargetValue after it was set
 };
 
 inline const std::vector<std::string>& Names()
@@ -26,6 +27,17 @@ inline const std::vector<std::string>& Names()
     static const std::vector<std::string> names = {"short",     "long",  "tiny",      "near_rational", "near_bound",
                                                    "threshold", "large", "too_large", "bits"};
     return names;
+}
+
+// The exact value of an extended real as its fields, "0x<significand>p<exponent>"
+// (significand * 2^(exponent - 63)), the same on every platform.
+inline std::string Describe(rationary::Extended value)
+{
+    const auto [significand, exponent] = rationary::BitsOf(value);
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%s0x%016llXp%d", rationary::SignBit(value) ? "-" : "",
+                  static_cast<unsigned long long>(significand), exponent);
+    return buffer;
 }
 
 class Generator {
@@ -114,7 +126,8 @@ private:
         // 2^-40 to 2^40.
         const std::uint64_t significand = random_() | (std::uint64_t{1} << 63);
         const int exponent = static_cast<int>(Below(81)) - 40;
-        rationary::TargetValue = std::ldexp(static_cast<long double>(significand), exponent - 63);
+        rationary::TargetValue =
+            rationary::ExtendedFromFields(false, static_cast<std::uint16_t>(16383 + exponent), significand);
         return {"", rationary::TargetValue};
     }
 

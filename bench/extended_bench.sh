@@ -1,0 +1,21 @@
+#!/bin/sh
+# Runs the engine benchmark on the x87 unit and on the software arithmetic,
+# one after the other, and prints each figure with the ratio soft / x87.
+#   bench/extended_bench.sh [build-folder]
+set -eu
+build="${1:-build}"
+x87="$build/bench/extended_bench_x87"
+soft="$build/bench/extended_bench_soft"
+for program in "$x87" "$soft"; do
+  if [ ! -x "$program" ]; then
+    echo "$program is missing: build it first (cmake --build $build --target $(basename "$program"))" >&2
+    exit 2
+  fi
+done
+a=$(mktemp)
+b=$(mktemp)
+trap 'rm -f "$a" "$b"' EXIT
+"$x87" >"$a"
+"$soft" >"$b"
+printf '%-24s %14s %14s %8s\n' measure "x87 ns" "soft ns" ratio
+join "$a" "$b" | awk '{ printf "%-24s %14d %14d %8.2f\n", $1, $2, $3, $3 / $2 }'
