@@ -87,8 +87,10 @@ public:
         std::memcpy(end_, text.data(), text.size());
         end_ += text.size();
     }
+    // A piece of texts, by one copy of fixed size.
+    void Put(const HitTexts& texts, std::string_view piece) { end_ = texts.CopyPiece(end_, piece); }
     void PutInt(std::int64_t value) { end_ = WriteIntToStr(end_, value); }
-    void PutQuoted(std::string_view text, bool plain)
+    void PutQuoted(const HitTexts& texts, std::string_view text, bool plain)
     {
         if (!plain) {
             std::string quoted = JsonString(text);
@@ -96,14 +98,14 @@ public:
             return;
         }
         *end_++ = '"';
-        Put(text);
+        Put(texts, text);
         *end_++ = '"';
     }
-    void PutField(std::string_view text, Format format, bool plain)
+    void PutField(const HitTexts& texts, std::string_view text, Format format, bool plain)
     {
         *end_++ = format == Format::Tsv ? '\t' : ',';
         if (plain) {
-            Put(text);
+            Put(texts, text);
             return;
         }
         std::string field;
@@ -117,7 +119,8 @@ public:
     std::string_view Text() const { return {buffer_, static_cast<std::size_t>(end_ - buffer_)}; }
 
 private:
-    // Every text of a row at most doubled by escapes, and the names.
+    // Every text of a row at most doubled by escapes, the names, and the
+    // room of a fixed-size copy past the end.
     char buffer_[512];
     char* end_ = buffer_;
 };
@@ -142,12 +145,12 @@ void AppendDelimitedRow(std::string& out, std::string_view input, const Row& row
     RowWriter writer;
     const char delimiter = options.format == Format::Tsv ? '\t' : ',';
     writer.Put(std::string_view(&delimiter, 1));
-    writer.Put(row.texts.Numerator());
+    writer.Put(row.texts, row.texts.Numerator());
     writer.Put(std::string_view(&delimiter, 1));
-    writer.Put(row.texts.Denominator());
-    writer.PutField(row.texts.Fraction(), options.format, true);
-    writer.PutField(row.texts.Ratio(), options.format, plain);
-    writer.PutField(row.texts.Value(), options.format, plain);
+    writer.Put(row.texts, row.texts.Denominator());
+    writer.PutField(row.texts, row.texts.Fraction(), options.format, true);
+    writer.PutField(row.texts, row.texts.Ratio(), options.format, plain);
+    writer.PutField(row.texts, row.texts.Value(), options.format, plain);
     out += writer.Text();
     if (options.cf) {
         scratch.clear();
@@ -210,15 +213,15 @@ void AppendJson(std::string& out, const Answer& answer, const Options& options, 
         RowWriter writer;
         if (i > 0) writer.Put(",");
         writer.Put("{\"p\":");
-        writer.Put(row.texts.Numerator());
+        writer.Put(row.texts, row.texts.Numerator());
         writer.Put(",\"q\":");
-        writer.Put(row.texts.Denominator());
+        writer.Put(row.texts, row.texts.Denominator());
         writer.Put(",\"fraction\":");
-        writer.PutQuoted(row.texts.Fraction(), true);
+        writer.PutQuoted(row.texts, row.texts.Fraction(), true);
         writer.Put(",\"ratio\":");
-        writer.PutQuoted(row.texts.Ratio(), plain);
+        writer.PutQuoted(row.texts, row.texts.Ratio(), plain);
         writer.Put(",\"value\":");
-        writer.PutQuoted(row.texts.Value(), plain);
+        writer.PutQuoted(row.texts, row.texts.Value(), plain);
         writer.Put(",\"decimals\":");
         const std::int32_t agreeing = row.texts.AgreeingDecimals();
         if (agreeing < 0) {

@@ -26,6 +26,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -60,9 +61,23 @@ public:
     // CountAgreeingDecimals(x, c), which the value line shows.
     std::int32_t AgreeingDecimals() const { return agreeing_; }
 
+    // Every line, p and q are at most kPieceCopySize characters.
+    static constexpr std::size_t kPieceCopySize = 32;
+    // One of the views above (a line, p or q) copied to out by one copy of
+    // fixed size: out needs room for kPieceCopySize bytes, of which those
+    // past the piece's end are overwritten. Returns the piece's end.
+    char* CopyPiece(char* out, std::string_view piece) const
+    {
+        std::memcpy(out, piece.data(), kPieceCopySize);
+        return out + piece.size();
+    }
+
 private:
     friend HitTexts FormatHitTexts(const Hit& hit, Extended x, char separator);
-    char text_[128];
+    // The three lines are at most 83 characters: a fixed-size copy from the
+    // start of any of them stays within the buffer. Zeros past the lines, so
+    // that such a copy reads only set bytes.
+    char text_[128]{};
     std::uint8_t starts_[4];
     std::uint8_t numeratorLength_;
     std::int32_t agreeing_;

@@ -113,6 +113,10 @@ inline void WriteDigits(char* out, std::uint64_t value)
             std::memcpy(out + 2, kDigitPairs + 2 * (high % 100), 2);
             std::memcpy(out + 4, kDigitPairs + 2 * (low / 100), 2);
             std::memcpy(out + 6, kDigitPairs + 2 * (low % 100), 2);
+        } else if constexpr (Count > 4) {
+            // The last four apart from the rest, both halves at once.
+            WriteDigits<Count - 4>(out, n / 10000);
+            WriteDigits<4>(out + Count - 4, n % 10000);
         } else {
             for (int i = Count; i >= 2; i -= 2) {
                 std::memcpy(out + i - 2, kDigitPairs + 2 * (n % 100), 2);
@@ -289,6 +293,27 @@ char* Copy(char* out, const char* text)
     return out;
 }
 
+// The digits of d1...d15 (d1 != 0) without their trailing zeros: on a
+// little-endian machine eight characters at a time, the zeros counted from
+// the highest bytes of the word.
+int SignificantLength(const char* digits)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t kZeros = 0x3030303030303030ull;
+        std::uint64_t low;
+        std::memcpy(&low, digits + 7, sizeof low);  // d8 .. d15
+        low ^= kZeros;
+        if (low != 0) return 15 - std::countl_zero(low) / 8;
+        std::uint64_t high;
+        std::memcpy(&high, digits, sizeof high);  // d1 .. d8, d8 a zero
+        return 8 - std::countl_zero(high ^ kZeros) / 8;
+    } else {
+        int k = 15;
+        while (k > 1 && digits[k - 1] == '0') --k;
+        return k;
+    }
+}
+
 // Lays out 0.d1...d15 x 10^E by the general format's rule. The digits are
 // copied 16 bytes at a time (the text ends where it should; the copies may
 // run up to 17 bytes past it, within kFloatTextSize).
@@ -297,8 +322,7 @@ char* WriteSignificant(char* out, bool negative, Significant value, char separat
     char digits[32];
     render_detail::WriteDigits<15>(digits, value.digits);
     std::memset(digits + 15, '0', sizeof digits - 15);
-    int k = 15;
-    while (k > 1 && digits[k - 1] == '0') --k;
+    const int k = SignificantLength(digits);
     const int E = value.exponent;
     *out = '-';
     out += negative ? 1 : 0;
@@ -334,12 +358,29 @@ char* WriteSignificant(char* out, bool negative, Significant value, char separat
 char* WriteIntToStr(char* out, std::int64_t value)
 {
     if (value < 0 || value >= 100000000) return std::to_chars(out, out + kIntTextSize, value).ptr;
-    // Below 10^8 (every denominator and count, most numerators): the
-    // length first, then the pairs from the right.
+    // Below 10^8 (every denominator and count, most numerators): the, then the pairs from the right.
+    // length first, then the pairs from the right, each length its own
+    // unrolled piece.
+    using render_detail::WriteDigits;
     const auto n = static_cast<std::uint32_t>(value);
-    int length = 1;
-    for (std::uint32_t bound = 10; length < 8 && n >= bound; bound *= 10) ++length;
-    return render_detail::WriteFixedDigits(out, n, length);
+    if (n < 100) {
+        if (n < 10) {
+            *out = static_cast<char>('0' + n);
+            return out + 1;
+        }
+        std::memcpy(out, render_detail::kDigitPairs + 2 * n, 2);
+        return out + 2;
+    }
+    if (n < 10000) {
+        if (n < 1000) return WriteDigits<3>(out, n), out + 3;
+        return WriteDigits<4>(out, n), out + 4;
+    }
+    if (n < 1000000) {
+        if (n < 100000) return WriteDigits<5>(out, n), out + 5;
+        return WriteDigits<6>(out, n), out + 6;
+    }
+    if (n < 10000000) return WriteDigits<7>(out, n), out + 7;
+    return WriteDigits<8>(out, n), out + 8;
 }
 
 char* WriteDoubleToStr(char* out, double value, char separator)

@@ -21,6 +21,18 @@
 
 namespace rationary {
 
+// std::bit_cast, or the compiler's own where the standard library has none
+// (the libc++ of Debian 12's emscripten).
+template <class To, class From>
+constexpr To BitCast(const From& from)
+{
+#if defined(__cpp_lib_bit_cast)
+    return std::bit_cast<To>(from);
+#else
+    return __builtin_bit_cast(To, from);
+#endif
+}
+
 class SoftExtended {
 public:
     static constexpr int kBias = 16383;
@@ -130,8 +142,8 @@ public:
     explicit constexpr operator std::int32_t() const { return static_cast<std::int32_t>(TruncToInt64()); }
 
     // One rounding to nearest, with the target's subnormals and infinity.
-    constexpr double ToDouble() const { return std::bit_cast<double>(ToBinary<std::uint64_t, 53, 11>()); }
-    constexpr float ToFloat() const { return std::bit_cast<float>(ToBinary<std::uint32_t, 24, 8>()); }
+    constexpr double ToDouble() const { return BitCast<double>(ToBinary<std::uint64_t, 53, 11>()); }
+    constexpr float ToFloat() const { return BitCast<float>(ToBinary<std::uint32_t, 24, 8>()); }
     explicit constexpr operator double() const { return ToDouble(); }
     explicit constexpr operator float() const { return ToFloat(); }
     // Exact where long double holds 64 bits or more, else rounded once.
@@ -197,7 +209,7 @@ private:
 
     static constexpr SoftExtended FromDouble(double value)
     {
-        const auto bits = std::bit_cast<std::uint64_t>(value);
+        const auto bits = BitCast<std::uint64_t>(value);
         const bool negative = (bits >> 63) != 0;
         const auto field = static_cast<int>((bits >> 52) & 0x7FF);
         const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);

@@ -30,6 +30,11 @@ PACKAGES="$PACKAGES $SOFT_EXTENDED_PACKAGES"
 EXACT_PACKAGES="libboost-dev libgmp-dev pari-gp"
 PACKAGES="$PACKAGES $EXACT_PACKAGES"
 
+# librationary's Python module and its tests: pybind11, the headers of the
+# system's python3, pytest; pkg-config for the consumer test (above).
+LIBRARY_PACKAGES="pybind11-dev python3-dev python3-pytest"
+PACKAGES="$PACKAGES $LIBRARY_PACKAGES"
+
 # The Windows build: the MinGW-w64 cross compiler, GoogleTest's sources, Wine
 # to run the programs and their tests, icoutils for the icon and the
 # resources, NSIS and zip for the installer and the archive.

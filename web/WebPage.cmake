@@ -5,10 +5,11 @@
 # the build folder (index.html at its top). ./build.sh web does that into
 # build-web/.
 #
-# In a native build, RATIONARY_WEB builds the same page in <build>/web/ as
-# part of the build, for the page's tests and for the package, which installs
-# it under /usr/share/rationary/web/. It needs the engine's software extended
-# reals (WebAssembly has no x87 unit).
+# In a native build, RATIONARY_WEB (on where emscripten is installed) builds
+# the same page in <build>/web/ as part of the build, for the page's tests and
+# for the package, which installs it under /usr/share/rationary/web/. There
+# the engine computes with its software extended reals (WebAssembly has no
+# x87 unit).
 if(EMSCRIPTEN)
   set(RATIONARY_GUI OFF CACHE BOOL "" FORCE)
   set(RATIONARY_TESTS OFF CACHE BOOL "" FORCE)
@@ -20,7 +21,12 @@ if(EMSCRIPTEN)
 endif()
 
 find_program(RATIONARY_EMCMAKE emcmake)
-option(RATIONARY_WEB "Build the page in <build>/web/ (needs Debian's emscripten)" OFF)
+set(rationary_web_default OFF)
+if(RATIONARY_EMCMAKE AND NOT WIN32 AND NOT CMAKE_CROSSCOMPILING AND NOT RATIONARY_HOST_TOOLS
+   AND NOT RATIONARY_SANITIZE AND NOT RATIONARY_FUZZ)
+  set(rationary_web_default ON)
+endif()
+option(RATIONARY_WEB "Build the page in <build>/web/ (needs Debian's emscripten)" ${rationary_web_default})
 
 if(RATIONARY_WEB)
   if(NOT RATIONARY_EMCMAKE)

@@ -17,7 +17,7 @@ for entry in "-rwxr-xr-x ./usr/bin/rationary-cli" "-rw-r--r-- ./usr/share/man/ma
 done
 
 root=$scratch/root
-dpkg-deb -x "$deb" "$root"
+unpack_with_library "$debs" "$version" "$root"
 exe=$root$PREFIX/bin/rationary-cli
 [ "$("$exe" --version)" = "rationary-cli $version" ] || fail "the packaged rationary-cli --version says '$("$exe" --version)'"
 rows=$("$exe" 3.14159 | wc -l)

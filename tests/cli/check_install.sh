@@ -9,6 +9,12 @@ build=$1 scratch=$2 version=$3
 
 root=$scratch/root
 stage "$build" "$root" cli
+# The program runs on librationary, installed beside it from its own component.
+DESTDIR=$root cmake --install "$build" --prefix "$PREFIX" --component library >"$root.library.log" 2>&1 ||
+  { cat "$root.library.log" >&2; fail "cmake --install of the library component failed"; }
+library=$(find "$root" -name 'librationary.so.*' -printf '%h\n' -quit)
+[ -n "$library" ] || fail "the library component installs no librationary.so"
+export LD_LIBRARY_PATH=$library
 exe=$root$PREFIX/bin/rationary-cli
 page=$root$PREFIX/share/man/man1/rationary-cli.1.gz
 [ -x "$exe" ] || fail "no program at $exe"

@@ -101,6 +101,14 @@ TEST(IntToStr, PlainDecimal)
                  {std::numeric_limits<std::int64_t>::max(), "9223372036854775807"},
                  {std::numeric_limits<std::int64_t>::min(), "-9223372036854775808"}};
     for (const auto& c : cases) EXPECT_EQ(IntToStr(c.value), c.expected);
+    // Each length on both sides of its bounds, where the digits are written
+    // by pieces of their own.
+    for (std::int64_t power = 1; power <= 1000000000000LL; power *= 10) {
+        for (const std::int64_t value : {power - 1, power, power + 1, 2 * power - 1, 5 * power + 3}) {
+            EXPECT_EQ(IntToStr(value), std::to_string(value));
+            EXPECT_EQ(IntToStr(-value), std::to_string(-value));
+        }
+    }
 }
 
 // The general format laid out from the C library's "%.14Le" digits: the

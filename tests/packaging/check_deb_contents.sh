@@ -1,6 +1,7 @@
 #!/bin/bash
 # The Debian package carries the program's full four-part version and a
-# dependency list computed from the executable, and holds exactly the files
+# dependency list computed from the executable, and the packages together
+# (rationary and the library's, built beside it) hold exactly the files
 # that `cmake --install` installs: the same paths, the same bytes, owned by
 # root with the usual modes, and no run path into the build tree.
 #   check_deb_contents.sh BUILD_DIR DEB_DIR SCRATCH_DIR VERSION
@@ -45,10 +46,10 @@ sed "s|^$root||" "$manifest" | sort >"$scratch/installed.txt"
 diff -u "$scratch/installed.txt" "$scratch/staged.txt" >&2 ||
   fail "the install manifest and the installed tree differ"
 
-dpkg-deb -c "$deb" >"$scratch/listing.txt"
+for package in "$debs"/*.deb; do dpkg-deb -c "$package"; done >"$scratch/listing.txt"
 grep -v '^d' "$scratch/listing.txt" | awk '{ print $6 }' | sed 's|^\.||' | sort >"$scratch/packaged.txt"
 if ! diff -u "$scratch/installed.txt" "$scratch/packaged.txt" >&2; then
-  fail "the package does not hold exactly the installed files (- installed only, + packaged only)"
+  fail "the packages do not hold exactly the installed files (- installed only, + packaged only)"
 fi
 
 # What Debian expects of every package, and the desktop integration.
@@ -75,11 +76,14 @@ grep '^d' "$scratch/listing.txt" | awk '{ print $6 }' | sed 's|^\.||; s|/$||' | 
   done
 
 # Same bytes: the package's own checksums against the installed files.
-mkdir "$scratch/control"
-dpkg-deb -e "$deb" "$scratch/control"
-(cd "$root" && md5sum -c --quiet "$scratch/control/md5sums") ||
-  fail "the package's files differ from the installed ones"
-[ "$(wc -l <"$scratch/control/md5sums")" = "$(wc -l <"$scratch/installed.txt")" ] ||
+for package in "$debs"/*.deb; do
+  control=$scratch/control/$(basename "$package" .deb)
+  mkdir -p "$control"
+  dpkg-deb -e "$package" "$control"
+  (cd "$root" && md5sum -c --quiet "$control/md5sums") ||
+    fail "the files of $(basename "$package") differ from the installed ones"
+done
+[ "$(cat "$scratch"/control/*/md5sums | wc -l)" = "$(cd "$root" && find . -type f | wc -l)" ] ||
   fail "md5sums does not cover every file"
 
 # Ownership and modes: root:root, executables 0755 and the rest 0644.
@@ -87,6 +91,7 @@ while read -r mode owner _ _ _ path _; do
   [ "$owner" = root/root ] || fail "$path is owned by $owner"
   case "$mode" in
     d*) expected=drwxr-xr-x ;;
+    l*) expected=lrwxrwxrwx ;;
     *)  case "$path" in ./usr/bin/*) expected=-rwxr-xr-x ;; *) expected=-rw-r--r-- ;; esac ;;
   esac
   [ "$mode" = "$expected" ] || fail "$path has mode $mode, expected $expected"

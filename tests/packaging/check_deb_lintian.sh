@@ -1,5 +1,6 @@
 #!/bin/bash
-# lintian, pedantic, on the Debian package: no error and no warning, and no
+# lintian, pedantic, on the Debian packages (rationary and the library's
+# beside it): no error and no warning, and no
 # hardening tag at any level (the executable is built with the distribution's
 # hardening flags). Every tag is printed; lintian's own overrides, if the
 # package ever ships some, each carry their reason beside them.
@@ -12,8 +13,8 @@ find_deb "$debs" "$version"
 
 # lintian ends with a non-zero status only for its own failures here; the
 # tags are judged below. Its note that it runs as root is not a tag.
-report=$(lintian --display-info --pedantic --display-experimental --show-overrides --fail-on none "$deb" 2>&1) ||
-  { echo "$report" >&2; fail "lintian could not check $deb"; }
+report=$(lintian --display-info --pedantic --display-experimental --show-overrides --fail-on none "$debs"/*.deb 2>&1) ||
+  { echo "$report" >&2; fail "lintian could not check the packages in $debs"; }
 report=$(grep -v '^running with root privileges is not recommended!$' <<<"$report" || true)
 [ -n "$report" ] && echo "$report"
 
@@ -37,12 +38,18 @@ fi
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 dpkg-deb -x "$deb" "$root"
+# The engine the programs run is librationary, in its own package beside.
+library_deb=$debs/librationary1_${version}_$(dpkg --print-architecture).deb
+[ -f "$library_deb" ] || fail "no package $library_deb"
+dpkg-deb -x "$library_deb" "$root"
+library=$(find "$root" -name librationary.so.1)
 for exe in "$root"/usr/bin/*; do
   name=${exe#"$root"}
   readelf -lW "$exe" | grep -q GNU_RELRO || fail "$name has no relro segment"
   readelf -dW "$exe" | grep -Eq '\(FLAGS\).*BIND_NOW' || fail "$name is not linked with bindnow"
   readelf -dW "$exe" | grep -Eq '\(FLAGS_1\).*PIE' || fail "$name is no position-independent executable"
-  symbols=$(nm -D --undefined-only "$exe")
+  # The checked calls of the engine's code are in the library it runs on.
+  symbols=$(nm -D --undefined-only "$exe" "$library")
   grep -q '__stack_chk_fail' <<<"$symbols" || fail "$name is built without the stack protector"
   if grep -v '__stack_chk_fail' <<<"$symbols" | grep -Eq '__[a-z0-9_]+_chk@'; then
     echo "$name: relro, bindnow, PIE, stack protector, fortified calls"

@@ -37,6 +37,18 @@ find_deb() {
   [ -f "$deb" ] || fail "no package $deb"
 }
 
+# unpack_with_library DEB_DIR VERSION ROOT: the package (deb, as find_deb sets
+# it) and librationary1, which its programs load, unpacked under ROOT, with
+# LD_LIBRARY_PATH naming the library's folder there.
+unpack_with_library() {
+  local library=$1/librationary1_${2}_$(dpkg --print-architecture).deb
+  [ -f "$library" ] || fail "no package $library"
+  dpkg-deb -x "$deb" "$3"
+  dpkg-deb -x "$library" "$3"
+  LD_LIBRARY_PATH=$(dirname "$(find "$3" -name librationary.so.1 | head -n 1)")
+  export LD_LIBRARY_PATH
+}
+
 # fresh_dir DIR: DIR, empty.
 fresh_dir() {
   rm -rf "$1"

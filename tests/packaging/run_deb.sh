@@ -12,7 +12,7 @@ debs=$1 scratch=$2 version=$3 app_id=$4
 find_deb "$debs" "$version"
 fresh_dir "$scratch"
 root=$scratch/root
-dpkg-deb -x "$deb" "$root"
+unpack_with_library "$debs" "$version" "$root"
 
 # The program as the desktop entry starts it.
 desktop=$root$PREFIX/share/applications/$app_id.desktop
@@ -33,7 +33,6 @@ trap cleanup EXIT
 trap 'exit 1' TERM INT HUP
 
 start_xvfb "$scratch" "$scratch/xvfb.log" 10 || fail "no X server"
-unset LD_LIBRARY_PATH
 
 QT_QPA_PLATFORM=xcb "$exe" >"$scratch/app.log" 2>&1 &
 app_pid=$!

@@ -1,0 +1,150 @@
+#include "rationary/exact.h"
+
+#include <charconv>
+#include <utility>
+#include <variant>
+
+#include "best_fast.h"
+#include "exact/describe.h"
+#include "exact/fraction.h"
+#include "exact/parse.h"
+#include "exact/queries.h"
+
+namespace rationary {
+
+namespace {
+
+exact::Fraction Read(std::string_view x)
+{
+    if (x.size() > exact::kMaxTextLength) {
+        throw InputError("not a number: longer than " + std::to_string(exact::kMaxTextLength) + " characters");
+    }
+    exact::ParseResult parsed = exact::ParseNumber(x);
+    if (const auto* refusal = std::get_if<exact::Refusal>(&parsed))
+        throw InputError("not a number: " + refusal->message);
+    return std::get<exact::Fraction>(std::move(parsed));
+}
+
+// A bound: a whole number of at least minimum.
+exact::Integer ReadWhole(std::string_view text, const char* what, int minimum)
+{
+    exact::ParseResult parsed = exact::ParseNumber(text);
+    const auto* value = std::get_if<exact::Fraction>(&parsed);
+    if (text.size() > exact::kMaxTextLength || !value || value->q != 1 || value->p < minimum) {
+        throw InputError(std::string(what) + " must be a whole number of at least " + std::to_string(minimum));
+    }
+    return value->p;
+}
+
+Fraction Texts(const exact::Fraction& f) { return Fraction{f.p.str(), f.q.str()}; }
+
+exact::Side SideOf(Side side)
+{
+    switch (side) {
+        case Side::Below: return exact::Side::Below;
+        case Side::Above: return exact::Side::Above;
+        case Side::Either: break;
+    }
+    return exact::Side::Either;
+}
+
+exact::Bounds BoundsOf(const Bounds& bounds)
+{
+    exact::Bounds out;
+    out.maxDenominator = ReadWhole(bounds.maxDenominator, "the largest denominator", 1);
+    if (!bounds.maxNumerator.empty()) out.maxNumerator = ReadWhole(bounds.maxNumerator, "the largest numerator", 0);
+    out.side = SideOf(bounds.side);
+    return out;
+}
+
+FractionList ListOf(exact::FractionList list)
+{
+    FractionList out;
+    out.cut = list.cut;
+    out.fractions.reserve(list.fractions.size());
+    for (const exact::Fraction& f : list.fractions) out.fractions.push_back(Texts(f));
+    return out;
+}
+
+}  // namespace
+
+Fraction ParseNumber(std::string_view x) { return Texts(Read(x)); }
+
+namespace {
+
+std::string Decimal(std::int64_t value)
+{
+    char digits[24];
+    return std::string(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
+
+}  // namespace
+
+std::optional<Fraction> Best(std::string_view x, const Bounds& bounds)
+{
+    // Plain decimals and fractions that fit 64 bits, the common case, on
+    // fixed-width integers; every other number on the exact core.
+    if (bounds.maxNumerator.empty() && bounds.side == Side::Either) {
+        const auto small = ReadSmallNumber(x);
+        const auto limit = ReadSmallNumber(bounds.maxDenominator);
+        if (small && limit && limit->second == 1) {
+            if (const auto best = FastBest(small->first, small->second, limit->first)) {
+                return Fraction{Decimal(best->first), Decimal(best->second)};
+            }
+        }
+    }
+    const exact::Fraction value = Read(x);
+    const exact::Bounds limits = BoundsOf(bounds);
+    const auto best = exact::Best(value, limits);
+    if (!best) return std::nullopt;
+    return Texts(*best);
+}
+
+FractionList BestAll(std::string_view x, const Bounds& bounds)
+{
+    if (!bounds.maxNumerator.empty()) throw InputError("the best approximations take no bound on the numerator");
+    return ListOf(exact::BestAll(Read(x), BoundsOf(bounds)));
+}
+
+FractionList Convergents(std::string_view x, const Bounds& bounds)
+{
+    return ListOf(exact::Convergents(Read(x), BoundsOf(bounds)));
+}
+
+FractionList Semiconvergents(std::string_view x, const Bounds& bounds)
+{
+    return ListOf(exact::Semiconvergents(Read(x), BoundsOf(bounds)));
+}
+
+Fraction Simplest(std::string_view x, std::string_view tolerance, Side side)
+{
+    const exact::Fraction value = Read(x);
+    exact::ToleranceResult parsed = exact::ParseTolerance(tolerance);
+    if (const auto* refusal = std::get_if<exact::Refusal>(&parsed)) {
+        throw InputError("invalid tolerance: " + refusal->message);
+    }
+    return Texts(
+        exact::Simplest(value, exact::AbsoluteTolerance(std::get<exact::Tolerance>(parsed), value), SideOf(side)));
+}
+
+Fraction Grid(std::string_view x, std::string_view denominator, Side side)
+{
+    const exact::Fraction value = Read(x);
+    return Texts(exact::Grid(value, ReadWhole(denominator, "the grid's denominator", 1), SideOf(side)));
+}
+
+std::vector<ExactRow> HurwitzExact(std::string_view x, std::string_view maxDenominator, char separator)
+{
+    const exact::Fraction value = Read(x);
+    exact::Bounds bounds;
+    bounds.maxDenominator = ReadWhole(maxDenominator, "the largest denominator", 1);
+    std::vector<ExactRow> rows;
+    for (const exact::Fraction& c : exact::HurwitzList(value, bounds).fractions) {
+        rows.push_back(ExactRow{Texts(c), exact::FractionText(c), exact::ErrorText(c, value, separator),
+                                exact::PpmText(c, value, separator), exact::HurwitzRatioText(c, value, separator),
+                                exact::AgreeingDecimals(value, c)});
+    }
+    return rows;
+}
+
+}  // namespace rationary

@@ -1,0 +1,91 @@
+// The exact queries of rationary-cli, as library calls.
+//
+// Contract:
+//  - x is a text in the exact number syntax of rationary-cli: a decimal with
+//    an optional repeating group and exponent ("3.14159", "0.1(6)",
+//    "2.5e-3"), a fraction "p/q" or a continued fraction "[3; 7, 16]", with an
+//    optional sign. Every answer is exact; fractions come in lowest terms
+//    with a positive denominator, as decimal texts of any length.
+//  - A text that is not a number, or a bound that is not one, throws
+//    InputError with rationary-cli's message ("not a number: ...").
+//  - No process-wide value is read or written: any number of threads may
+//    call these at once.
+//
+// Examples: Best("3.14159", {"100"}) -> 311/99; Convergents("3.14159") ->
+// 3/1 22/7 333/106 355/113 9208/2931 9563/3044 76149/24239;
+// Simplest("3.14159", "1e-4") -> 333/106; Grid("0.3", "16") -> 5/16.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rationary/export.h"
+
+namespace rationary {
+
+// p/q in lowest terms, q > 0, in decimal ('-' before a negative p).
+struct Fraction {
+    std::string p;
+    std::string q = "1";
+    friend bool operator==(const Fraction&, const Fraction&) = default;
+};
+
+class RATIONARY_API InputError : public std::invalid_argument {
+public:
+    using std::invalid_argument::invalid_argument;
+};
+
+// Which fractions a query may answer with: all, those <= x, those >= x.
+enum class Side { Either, Below, Above };
+
+struct Bounds {
+    std::string maxDenominator = "99999";  // a whole number >= 1
+    std::string maxNumerator;              // a bound on |p| (a whole number >= 0), or empty for none
+    Side side = Side::Either;
+};
+
+struct FractionList {
+    std::vector<Fraction> fractions;
+    bool cut = false;  // more fractions qualify than the 100,000 a list holds
+};
+
+// x read in the exact syntax, in lowest terms.
+RATIONARY_API Fraction ParseNumber(std::string_view x);
+
+// The fraction closest to x within the bounds; with no bound on p and either
+// side exactly Python's Fraction(x).limit_denominator(maxDenominator).
+// Nothing when no fraction qualifies (possible only with a bound on p).
+RATIONARY_API std::optional<Fraction> Best(std::string_view x, const Bounds& bounds = {});
+// Every best approximation with q <= maxDenominator, by increasing q (no
+// bound on p).
+RATIONARY_API FractionList BestAll(std::string_view x, const Bounds& bounds = {});
+RATIONARY_API FractionList Convergents(std::string_view x, const Bounds& bounds = {});
+RATIONARY_API FractionList Semiconvergents(std::string_view x, const Bounds& bounds = {});
+// The fraction with the smallest q, then |p|, within tolerance of x; the
+// tolerance is absolute, or relative with "%" or "ppm" ("0.5%", "10 ppm").
+RATIONARY_API Fraction Simplest(std::string_view x, std::string_view tolerance, Side side = Side::Either);
+// The nearest k/denominator to x, ties to the even k.
+RATIONARY_API Fraction Grid(std::string_view x, std::string_view denominator, Side side = Side::Either);
+
+// One fraction of the window's list decided exactly (rationary-cli --exact):
+// the exact error c - x, the error in millionths of |x| (none for x = 0),
+// the error over the Hurwitz bound, and the decimals shared with x (none
+// when c = x).
+struct ExactRow {
+    Fraction fraction;
+    std::string fractionText;  // "p / q"
+    std::string error;
+    std::optional<std::string> ppm;
+    std::string ratio;
+    std::optional<std::size_t> decimals;
+};
+
+// The window's list for x decided exactly, q <= maxDenominator.
+RATIONARY_API std::vector<ExactRow> HurwitzExact(std::string_view x, std::string_view maxDenominator = "99999",
+                                                 char separator = '.');
+
+}  // namespace rationary

@@ -1,0 +1,127 @@
+// librationary's interface: the window's list for a text, the too-large
+// message with the rows before it, the separator, the line texts.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/render.h"
+#include "engine/target.h"
+#include "pi_lists.h"
+#include "rationary/rationary.h"
+
+namespace {
+
+TEST(Hurwitz, ListsTheWindowsRowsForPi)
+{
+    const rationary::Answer answer = rationary::Hurwitz("3.14159");
+    ASSERT_EQ(answer.rows.size(), pi_lists::kFractions.size());
+    EXPECT_FALSE(answer.error);
+    const std::vector<std::int64_t> p = {3, 22, 355, 9563, 76149};
+    const std::vector<std::int32_t> q = {1, 7, 113, 3044, 24239};
+    const std::vector<std::int32_t> decimals = {0, 2, 5, 7, 4};
+    for (std::size_t i = 0; i < answer.rows.size(); ++i) {
+        const rationary::Row& row = answer.rows[i];
+        EXPECT_EQ(row.p, p[i]);
+        EXPECT_EQ(row.q, q[i]);
+        EXPECT_EQ(row.fraction, pi_lists::kFractions[i]);
+        EXPECT_EQ(row.ratio, pi_lists::kRatios[i]);
+        EXPECT_EQ(row.value, pi_lists::kValues[i]);
+        EXPECT_EQ(row.decimals, decimals[i]);
+    }
+}
+
+struct EntryCase {
+    const char* text;
+    std::vector<std::string> values;  // the value texts of the rows
+};
+
+// The text is read as the window's entry reads it.
+TEST(Hurwitz, ReadsTheTextAsTheEntryDoes)
+{
+    const std::vector<EntryCase> cases = {
+        {"0.5", {"0.5 ( = )"}},   {"0,5", {"0.5 ( = )"}}, {"", {"0 ( = )"}},
+        {"-2.5", {"0 ( = )"}},    {"1/3", {"1 ( = )"}},   {"0.001", {"0 (2 zc)", "0.001 ( = )"}},
+        {"12abc5", {"12 ( = )"}},
+    };
+    for (const EntryCase& c : cases) {
+        const rationary::Answer answer = rationary::Hurwitz(c.text);
+        std::vector<std::string> values;
+        for (const rationary::Row& row : answer.rows) values.push_back(row.value);
+        EXPECT_EQ(values, c.values) << c.text;
+        EXPECT_FALSE(answer.error) << c.text;
+        EXPECT_EQ(answer.rows.back().decimals, -1) << c.text;
+    }
+}
+
+TEST(Hurwitz, KeepsTheRowsBeforeTheTooLargeMessage)
+{
+    const rationary::Answer answer = rationary::Hurwitz("4281924684268829484.278191472");
+    ASSERT_EQ(answer.rows.size(), 1u);
+    EXPECT_EQ(answer.rows[0].fraction, "4281924684268829484 / 1");
+    ASSERT_TRUE(answer.error);
+    EXPECT_EQ(*answer.error,
+              "The number is too large for the remaining denominators: the search stopped at denominator 3.");
+
+    const rationary::Answer none = rationary::Hurwitz(std::string(23, '1'));
+    EXPECT_TRUE(none.rows.empty());
+    EXPECT_EQ(*none.error,
+              "The number is too large for the remaining denominators: the search stopped at denominator 1.");
+}
+
+TEST(Hurwitz, UsesTheSeparatorGiven)
+{
+    const rationary::Answer answer = rationary::Hurwitz("3.14159", ',');
+    ASSERT_EQ(answer.rows.size(), 5u);
+    EXPECT_EQ(answer.rows[1].fraction, "22 / 7");
+    EXPECT_EQ(answer.rows[1].ratio, "E/M=0,138837456703186");
+    EXPECT_EQ(answer.rows[1].value, "3,14285714285714 (2 zc)");
+}
+
+// The window's process-wide target and separator are the window's: a library
+// call neither reads nor writes them.
+TEST(Hurwitz, LeavesTheWindowsValuesAlone)
+{
+    const rationary::ScopedDecimalSeparator comma(',');
+    const rationary::Extended before = rationary::TargetValue = 2.5L;
+    const rationary::Answer answer = rationary::Hurwitz("3.14159");
+    EXPECT_EQ(answer.rows[1].value, "3.14285714285714 (2 zc)");
+    EXPECT_EQ(rationary::LineTexts(22, 7, "3.14159")[1], "E/M=0.138837456703186");
+    EXPECT_EQ(rationary::RealText(0.5), "0.5");
+    EXPECT_EQ(rationary::TargetValue, before);
+    EXPECT_EQ(rationary::DecimalSeparator, ',');
+}
+
+TEST(Hurwitz, ReadsOnlyTheTextsViewNotPastIt)
+{
+    const std::string text = "3.141599999";
+    const std::string_view first7(text.data(), 7);  // "3.14159", not NUL-terminated there
+    EXPECT_EQ(rationary::Hurwitz(first7).rows.size(), 5u);
+}
+
+TEST(LineTexts, AreTheSearchsTextsOfAFraction)
+{
+    using Lines = std::array<std::string, 3>;
+    EXPECT_EQ(rationary::LineTexts(355, 113, "3.14159"),
+              (Lines{"355 / 113", "E/M=0.0833829715847969", "3.14159292035398 (5 zc)"}));
+    EXPECT_EQ(rationary::LineTexts(1, 2, "0.5"), (Lines{"1 / 2", "E/M=0", "0.5 ( = )"}));
+    EXPECT_EQ(rationary::LineTexts(22, 7, "3,14159", ','),
+              (Lines{"22 / 7", "E/M=0,138837456703186", "3,14285714285714 (2 zc)"}));
+    // A fraction the search would not list still gets its texts.
+    EXPECT_EQ(rationary::LineTexts(333, 106, "3.14159")[0], "333 / 106");
+    EXPECT_THROW(rationary::LineTexts(1, 0, "0.5"), std::invalid_argument);
+}
+
+TEST(RealText, RendersAsTheWindow)
+{
+    EXPECT_EQ(rationary::RealText(22.0 / 7.0), "3.14285714285714");
+    EXPECT_EQ(rationary::RealText(0.00001), "1E-5");
+    EXPECT_EQ(rationary::RealText(1e15), "1E15");
+    EXPECT_EQ(rationary::RealText(0.5, ','), "0,5");
+    EXPECT_EQ(rationary::RealText(0), "0");
+}
+
+TEST(Version, IsTheHeadersVersion) { EXPECT_STREQ(rationary::Version(), RATIONARY_VERSION_STRING); }
+
+}  // namespace
