@@ -5,14 +5,45 @@
 #                    Windows build's under Wine too)
 #   ./build.sh windows  install what is missing, cross-build the Windows
 #                    programs, their zip and installer into build-windows/
+#   ./build.sh cross ARCH  install what is missing, cross-build the engine,
+#                    rationary-cli and their tests for Linux on ARCH (arm64,
+#                    armhf, ppc64el, s390x) into build-ARCH/; arm64 also
+#                    the window and build-arm64/rationary_<version>_arm64.deb
 #   ./build.sh web   install what is missing, build the page into build-web/
 #                    (open build-web/index.html through any static server)
 set -eu
 cd "$(dirname "$0")"
 mode="${1:-test}"
 
+# The Linux cross builds, run here under qemu-user.
+CROSS_ARCHES="arm64 armhf ppc64el s390x"
+cross_arch() {
+  case "${1:-}" in
+    arm64|armhf|ppc64el|s390x) ;;
+    *)
+      echo "usage: $0 cross ARCH, ARCH one of: $CROSS_ARCHES" >&2
+      exit 2
+      ;;
+  esac
+}
+cross_in_test() {
+  [ "${RATIONARY_SKIP_CROSS:-0}" != 1 ]
+}
+
 case "$mode" in
-  test|windows) ./tools/install-deps.sh windows ;;
+  test)
+    if cross_in_test; then
+      # shellcheck disable=SC2086
+      ./tools/install-deps.sh windows cross $CROSS_ARCHES
+    else
+      ./tools/install-deps.sh windows
+    fi
+    ;;
+  windows) ./tools/install-deps.sh windows ;;
+  cross)
+    cross_arch "${2:-}"
+    ./tools/install-deps.sh cross "$2"
+    ;;
   web) ./tools/install-deps.sh web ;;
   *) ./tools/install-deps.sh ;;
 esac
@@ -32,6 +63,27 @@ configure_and_build() {
 build_windows() {
   configure_and_build build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-w64-x86_64.cmake \
     -DRATIONARY_GUI=ON -DRATIONARY_TESTS=ON -DRATIONARY_BENCH=OFF -DRATIONARY_SANITIZE=OFF
+}
+
+# build_cross ARCH: build-ARCH/ for Linux on ARCH (cmake/toolchain-linux-ARCH.cmake),
+# its tests included; the window and the Debian package's hardening flags on
+# arm64 only, whose Qt is installed as multiarch packages. The native tools
+# that the cross builds run are built once, in build-host/.
+build_cross() {
+  gui=OFF
+  if [ "$1" = arm64 ]; then gui=ON; fi
+  start=$(date +%s)
+  configure_and_build "build-$1" -DCMAKE_TOOLCHAIN_FILE="cmake/toolchain-linux-$1.cmake" \
+    -DRATIONARY_GUI="$gui" -DRATIONARY_DISTRO_FLAGS="$gui" -DRATIONARY_TESTS=ON -DRATIONARY_BENCH=OFF \
+    -DRATIONARY_SANITIZE=OFF -DRATIONARY_HOST_BUILD_DIR="$PWD/build-host"
+  echo "build-$1: built in $(($(date +%s) - start)) s"
+}
+
+# test_cross ARCH: the tests of build-ARCH under qemu-user.
+test_cross() {
+  start=$(date +%s)
+  ctest --test-dir "build-$1" --output-on-failure -j "$JOBS"
+  echo "build-$1: tested under qemu in $(($(date +%s) - start)) s"
 }
 
 # The page: the engine and the companion in WebAssembly, with Debian's
@@ -72,11 +124,28 @@ case "$mode" in
       ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         ctest --test-dir build-asan --output-on-failure -j "$JOBS" -LE nosan
     fi
+    if cross_in_test; then
+      for arch in $CROSS_ARCHES; do
+        build_cross "$arch"
+        test_cross "$arch"
+      done
+    else
+      echo "RATIONARY_SKIP_CROSS=1: the Linux cross builds ($CROSS_ARCHES) and their tests under qemu are SKIPPED" >&2
+    fi
     ;;
   windows)
     build_windows
     echo "Windows programs, zip and installer:"
     ls -l build-windows/windows/*.exe build-windows/windows/*.zip 2>/dev/null || true
+    ;;
+  cross)
+    build_cross "$2"
+    if [ "$2" = arm64 ]; then
+      (cd build-arm64 && cpack -G DEB)
+      echo "The arm64 package:"
+      ls -l build-arm64/rationary_*_arm64.deb
+    fi
+    echo "Run the programs here with qemu-user, e.g. $(sed -n 's/^set(RATIONARY_CROSS_EMULATOR \(.*\))$/\1/p' "cmake/toolchain-linux-$2.cmake") build-$2/cli/rationary-cli 3.14159"
     ;;
   web)
     build_web
@@ -84,7 +153,7 @@ case "$mode" in
     echo "The page: build-web/index.html; serve it, e.g. python3 -m http.server -d build-web 8000"
     ;;
   *)
-    echo "usage: $0 run|test|windows|web" >&2
+    echo "usage: $0 run|test|windows|web|cross ARCH" >&2
     exit 2
     ;;
 esac

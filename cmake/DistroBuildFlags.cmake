@@ -7,7 +7,8 @@
 #
 # On by default for optimised native builds where dpkg-buildflags exists;
 # off for the sanitizer and fuzzing builds, whose runtimes clash with
-# _FORTIFY_SOURCE, and for cross-builds.
+# _FORTIFY_SOURCE, and for cross-builds unless asked for (a Linux cross
+# build then takes the flags of its Debian architecture, RATIONARY_DEBIAN_ARCH).
 find_program(DPKG_BUILDFLAGS dpkg-buildflags)
 set(distro_flags_default OFF)
 if(DPKG_BUILDFLAGS AND NOT CMAKE_CROSSCOMPILING AND NOT RATIONARY_SANITIZE AND NOT RATIONARY_FUZZ
@@ -20,9 +21,13 @@ if(RATIONARY_DISTRO_FLAGS)
   if(NOT DPKG_BUILDFLAGS)
     message(FATAL_ERROR "RATIONARY_DISTRO_FLAGS needs dpkg-buildflags (Debian's dpkg-dev)")
   endif()
+  set(host_arch)
+  if(CMAKE_CROSSCOMPILING AND RATIONARY_DEBIAN_ARCH)
+    set(host_arch DEB_HOST_ARCH=${RATIONARY_DEBIAN_ARCH})
+  endif()
   function(rationary_buildflags kind out)
     execute_process(
-      COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_MAINT_OPTIONS=hardening=+all ${DPKG_BUILDFLAGS} --get ${kind}
+      COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_MAINT_OPTIONS=hardening=+all ${host_arch} ${DPKG_BUILDFLAGS} --get ${kind}
       WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
       OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE
       RESULT_VARIABLE status)

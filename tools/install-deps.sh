@@ -3,6 +3,10 @@
 # Idempotent: when everything is present it only asks dpkg and returns.
 #   install-deps.sh           for the Linux build and its tests
 #   install-deps.sh windows   also for the Windows build and its tests
+#   install-deps.sh cross ARCH...  also for the Linux cross builds for each
+#                             ARCH (arm64, armhf, ppc64el, s390x) and their
+#                             tests under qemu-user
+#   (the words combine: install-deps.sh windows cross arm64 s390x)
 set -eu
 
 PACKAGES="g++ cmake ninja-build pkg-config
@@ -38,9 +42,36 @@ PACKAGES="$PACKAGES $LIBRARY_PACKAGES"
 WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest
 wine wine64 fonts-wine icoutils nsis zip unzip librsvg2-bin
 xvfb xauth xdotool xclip x11-utils imagemagick"
-if [ "${1:-}" = windows ]; then
-  PACKAGES="$PACKAGES $WINDOWS_PACKAGES"
-fi
+
+# The Linux cross builds: Debian's cross compiler for each architecture,
+# qemu-user to run the programs, GoogleTest's sources for the tests. Only
+# arm64 builds the window, against Debian's arm64 Qt installed as multiarch
+# packages beside the amd64 ones (the Qt tools moc, uic and rcc are the
+# amd64 ones); with it comes the arm64 C library, which qemu-aarch64 loads
+# the dynamically linked programs with. The other architectures link
+# statically and need nothing of the target's but the cross compiler.
+CROSS_PACKAGES="qemu-user googletest python3"
+CROSS_PACKAGES_arm64="g++-aarch64-linux-gnu
+qt6-base-dev:arm64 libgl-dev:arm64 libxcb1-dev:arm64 libwayland-dev:arm64"
+CROSS_PACKAGES_armhf="g++-arm-linux-gnueabihf"
+CROSS_PACKAGES_ppc64el="g++-powerpc64le-linux-gnu"
+CROSS_PACKAGES_s390x="g++-s390x-linux-gnu"
+FOREIGN_ARCHES=""
+
+cross=0
+for word in "$@"; do
+  case "$word" in
+    windows) PACKAGES="$PACKAGES $WINDOWS_PACKAGES" ;;
+    web) ;;  # the page's block below
+    cross) cross=1; PACKAGES="$PACKAGES $CROSS_PACKAGES" ;;
+    arm64|armhf|ppc64el|s390x)
+      [ "$cross" = 1 ] || { echo "install-deps.sh: $word: only after the word cross" >&2; exit 2; }
+      eval "PACKAGES=\"\$PACKAGES \$CROSS_PACKAGES_$word\""
+      if [ "$word" = arm64 ]; then FOREIGN_ARCHES="$FOREIGN_ARCHES arm64"; fi
+      ;;
+    *) echo "install-deps.sh: unknown word $word (windows, web, cross ARCH...)" >&2; exit 2 ;;
+  esac
+done
 
 # The page: Debian's emscripten for its WebAssembly; Chromium, its driver
 # and Selenium for its browser tests; npm for axe-core, the accessibility
@@ -63,10 +94,18 @@ for p in $PACKAGES; do
   fi
 done
 
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+# The multiarch architectures whose packages the cross builds use.
+for arch in $FOREIGN_ARCHES; do
+  if ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
+    echo "Adding the package architecture $arch"
+    $SUDO dpkg --add-architecture "$arch"
+  fi
+done
+
 if [ -n "$missing" ]; then
   echo "Installing:$missing"
-  SUDO=""
-  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing
 fi

@@ -14,7 +14,7 @@ mkdir -p "$out"
   fail "cpack -G DEB failed"
 
 for name in rationary librationary1 librationary-dev python3-rationary; do
-  expected=${name}_${version}_$(dpkg --print-architecture).deb
+  expected=${name}_${version}_$(deb_arch).deb
   if [ "$name" = python3-rationary ] && ! grep -q 'CPACK_COMPONENTS_ALL.*python' "$build/CPackConfig.cmake"; then
     continue
   fi

@@ -17,7 +17,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 dpkg-deb -I "$deb"
 [ "$(field Package)" = rationary ] || fail "Package is '$(field Package)'"
 [ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)', expected $version"
-[ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture is '$(field Architecture)'"
+[ "$(field Architecture)" = "$(deb_arch)" ] || fail "Architecture is '$(field Architecture)'"
 for f in Maintainer Section Priority Homepage Description; do
   [ -n "$(field $f)" ] || fail "the control field $f is empty"
 done

@@ -23,11 +23,17 @@ stage() {
     { cat "$root.install.log" >&2; fail "cmake --install $build ${args[*]} $* failed"; }
 }
 
-# find_deb DEB_DIR VERSION: sets deb to the package of VERSION for this
-# machine's architecture in DEB_DIR, failing when there is none.
+# The package's architecture: this machine's, or RATIONARY_DEB_ARCH for a
+# cross build's package.
+deb_arch() {
+  echo "${RATIONARY_DEB_ARCH:-$(dpkg --print-architecture)}"
+}
+
+# find_deb DEB_DIR VERSION: sets deb to the package of VERSION for the
+# package's architecture in DEB_DIR, failing when there is none.
 find_deb() {
   # shellcheck disable=SC2034  # read by the caller
-  deb=$1/rationary_${2}_$(dpkg --print-architecture).deb
+  deb=$1/rationary_${2}_$(deb_arch).deb
   [ -f "$deb" ] || fail "no package $deb"
 }
 
