@@ -26,8 +26,11 @@ cross_arch() {
       ;;
   esac
 }
+# The cross part of the test run is taken on request (RATIONARY_CROSS=1):
+# only s390x and armhf have been run through it in full so far, and the
+# arm64 window needs some two hundred multiarch packages on a fresh machine.
 cross_in_test() {
-  [ "${RATIONARY_SKIP_CROSS:-0}" != 1 ]
+  [ "${RATIONARY_CROSS:-0}" = 1 ] && [ "${RATIONARY_SKIP_CROSS:-0}" != 1 ]
 }
 
 case "$mode" in
@@ -130,7 +133,7 @@ case "$mode" in
         test_cross "$arch"
       done
     else
-      echo "RATIONARY_SKIP_CROSS=1: the Linux cross builds ($CROSS_ARCHES) and their tests under qemu are SKIPPED" >&2
+      echo "The Linux cross builds ($CROSS_ARCHES) and their tests under qemu are SKIPPED (RATIONARY_CROSS=1 runs them)" >&2
     fi
     ;;
   windows)
