@@ -42,7 +42,11 @@ TEST(Parser, ExactBinaryFractionsEqualTheirApproximants)
     const struct {
         const char* text;
         Extended value;
-    } cases[] = {{"0.5", 1.0L / 2}, {"0.25", 1.0L / 4}, {"0.125", 1.0L / 8}, {"0.1", 1.0L / 10}, {"0.2", 1.0L / 5}};
+    } cases[] = {{"0.5", Extended(1) / 2},
+                 {"0.25", Extended(1) / 4},
+                 {"0.125", Extended(1) / 8},
+                 {"0.1", Extended(1) / 10},  // the approximant's own division, in the engine's format
+                 {"0.2", Extended(1) / 5}};
     for (const auto& c : cases) {
         ParseTargetText(c.text);
         EXPECT_EQ(TargetValue, c.value) << c.text;
