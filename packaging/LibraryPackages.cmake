@@ -1,6 +1,6 @@
 # The packages of librationary beside rationary, made by the same
 # `cpack -G DEB` from the install components:
-#   rationary          the window, rationary-cli and their files (runtime, desktop, cli)
+#   rationary          the window, rationary-cli and their files (runtime, desktop, cli; web, the page)
 #   librationary1      the shared library (library)
 #   librationary-dev   headers, CMake package, pkg-config file (development)
 #   python3-rationary  the Python module (python)
@@ -9,7 +9,13 @@
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_GROUPING ONE_PER_GROUP)
 set(CPACK_COMPONENTS_ALL runtime desktop cli library development)
-foreach(component runtime desktop cli)
+set(rationary_components runtime desktop cli)
+if(RATIONARY_WEB)
+  # The page goes with the programs.
+  list(APPEND rationary_components web)
+  list(APPEND CPACK_COMPONENTS_ALL web)
+endif()
+foreach(component ${rationary_components})
   string(TOUPPER ${component} upper)
   set(CPACK_COMPONENT_${upper}_GROUP rationary)
 endforeach()

@@ -68,6 +68,10 @@ start_under_gdb() {
     echo "set pagination off"
     echo "set confirm off"
     echo "set non-stop on"
+    # The engine lives in the shared library: the breakpoints are set once
+    # it is loaded, at main.
+    echo "tbreak main"
+    echo "run"
     echo "set \$log_file = \"$gdb_log\""
     echo "set \$stage = 0"
     echo "source $here/gdb_actions.py"
@@ -84,7 +88,7 @@ start_under_gdb() {
       echo "end"
       k=$((k + 1))
     done
-    echo "run"
+    echo "continue"
   } >"$work/gdb.commands"
   step="starting the program under gdb"
   LC_ALL=C QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime" \
