@@ -299,8 +299,17 @@ TEST(FractionPartText, EdgesOfTheFormat)
                                  -std::numeric_limits<Extended>::infinity(),
                                  std::numeric_limits<Extended>::quiet_NaN(),
                                  -std::numeric_limits<Extended>::quiet_NaN()}) {
-        EXPECT_EQ(rationary::lines_detail::FractionPartText(value), ReferenceFractionPart(value))
-            << std::hexfloat << value;
+        const std::string text = rationary::lines_detail::FractionPartText(value);
+#ifdef _WIN32
+        // The fraction part of an infinity or a NaN is a NaN, whose sign the
+        // MinGW C library's truncl and printf do not keep as the x87 unit
+        // leaves it; the engine writes the same text on every platform.
+        if (std::isnan(value - std::trunc(value))) {
+            EXPECT_TRUE(text == "nan" || text == "-nan") << text << " for " << std::hexfloat << value;
+            continue;
+        }
+#endif
+        EXPECT_EQ(text, ReferenceFractionPart(value)) << std::hexfloat << value;
     }
 }
 
