@@ -43,6 +43,11 @@ def run(arguments, data):
     return outputs["out"], outputs["err"], os.waitstatus_to_exitcode(status), usage.ru_maxrss
 
 
+# The sanitizers' shadow memory and quarantine raise a program's peak several
+# times over; their build says by how much the bounds below are widened.
+MEMORY_SCALE = int(os.environ.get("RATIONARY_MEMORY_SCALE", "1"))
+
+
 def main():
     # A 10 MB line between two good ones, in every query.
     for query in (["--best"], ["--best", "--all"], ["--convergents"], ["--semiconvergents"], ["--exact"],
@@ -62,7 +67,7 @@ def main():
     out, err, status, peak = run(["--best"], (chunk for _ in range(1024)))
     if status != 1 or out or err.decode().count("\n") != 1:
         fail("1 GB line: status %d, stdout %r, stderr %r" % (status, out[:100], err[:300]))
-    if peak > 64 * 1024:
+    if peak > 64 * 1024 * MEMORY_SCALE:
         fail("1 GB line: %d KB of memory" % peak)
 
     # The largest values the limits allow are answered, in bounded time.
@@ -75,7 +80,7 @@ def main():
         answers = [json.loads(line) for line in out.decode().splitlines()]
         if status != 0 or len(answers) != len(largest) or any("error" in a for a in answers):
             fail("%s: largest values: status %d, %s" % (query, status, err[:300]))
-        if peak > 256 * 1024:
+        if peak > 256 * 1024 * MEMORY_SCALE:
             fail("%s: largest values: %d KB of memory" % (query, peak))
 
     # Malformed texts of every kind: one message each, nothing on standard
