@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
-# Builds the engine fuzzer with clang (in build-fuzz) and runs it for the given
-# number of seconds, on one core, on a copy of the committed seed corpus in a
-# scratch folder: the committed corpus never grows. A crash leaves its
-# reproducer in the scratch folder's artifacts and makes the script fail.
-#   fuzz/run-fuzz.sh <seconds>
+# Builds the engine fuzzer (or, with --exact, the exact core's) with clang (in
+# build-fuzz) and runs it for the given number of seconds, on one core, on a
+# copy of the committed seed corpus in a scratch folder: the committed corpus
+# never grows. A crash leaves its reproducer in the scratch folder's artifacts
+# and makes the script fail.
+#   fuzz/run-fuzz.sh [--exact] <seconds>
 # RATIONARY_FUZZ_BUILD overrides the build folder, RATIONARY_FUZZ_RUN the
 # scratch folder; extra arguments after the seconds go to the fuzzer.
 set -euo pipefail
 
+# The target, its seed corpus, dictionary and longest input.
+target=fuzz_engine corpus=corpus dict=engine.dict max_len=1100
+if [ "${1:-}" = --exact ]; then
+  target=fuzz_exact corpus=exact-corpus dict=exact.dict max_len=2000
+  shift
+fi
 if [ $# -lt 1 ] || ! [[ "$1" =~ ^[0-9]+$ ]]; then
-  echo "usage: $0 <seconds> [libFuzzer options...]" >&2
+  echo "usage: $0 [--exact] <seconds> [libFuzzer options...]" >&2
   exit 2
 fi
 seconds="$1"; shift
@@ -21,18 +28,18 @@ run="${RATIONARY_FUZZ_RUN:-$build/run-$(date +%Y%m%d-%H%M%S)}"
 cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DRATIONARY_FUZZ=ON -DRATIONARY_GUI=OFF -DRATIONARY_TESTS=OFF -DRATIONARY_BENCH=OFF >/dev/null
-cmake --build "$build" -j 1 --target fuzz_engine
+cmake --build "$build" -j 1 --target "$target"
 
 mkdir -p "$run/corpus" "$run/artifacts"
-cp -R "$root/fuzz/corpus/." "$run/corpus/"
+cp -R "$root/fuzz/$corpus/." "$run/corpus/"
 log="$run/fuzz.log"
 echo "fuzzing for ${seconds}s in $run"
 
 set +e
 ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" \
 UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}" \
-  "$build/fuzz/fuzz_engine" -max_total_time="$seconds" -max_len=1100 -timeout=10 \
-  -print_final_stats=1 -dict="$root/fuzz/engine.dict" -artifact_prefix="$run/artifacts/" \
+  "$build/fuzz/$target" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 \
+  -print_final_stats=1 -dict="$root/fuzz/$dict" -artifact_prefix="$run/artifacts/" \
   "$@" "$run/corpus" 2>&1 | tee "$log"
 status=${PIPESTATUS[0]}
 set -e
