@@ -334,7 +334,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t kBatchLines = 256;
+    static constexpr std::size_t kBatchLines = 512;
     static constexpr std::size_t kBatchBytes = 64 * 1024;
 
     struct LineResult {
@@ -382,7 +382,12 @@ private:
     void Dispatch()
     {
         std::unique_lock lock(mutex_);
-        space_.wait(lock, [&] { return queue_.size() < maxInFlight_; });
+        if (queue_.size() == maxInFlight_) {
+            // Woken once half the batches are written, not for each one.
+            readerWaits_ = true;
+            space_.wait(lock, [&] { return queue_.size() <= maxInFlight_ / 2; });
+            readerWaits_ = false;
+        }
         queue_.push_back(std::move(current_));
         work_.notify_one();
     }
@@ -455,7 +460,7 @@ private:
             free_.push_back(std::move(queue_.front()));
             queue_.pop_front();
             --taken_;
-            space_.notify_one();
+            if (readerWaits_ && queue_.size() <= maxInFlight_ / 2) space_.notify_one();
             if (queue_.empty()) drained_.notify_all();
         }
     }
@@ -529,6 +534,7 @@ private:
     std::size_t taken_ = 0;                     // the batches of queue_ handed to a worker
     std::vector<std::unique_ptr<Batch>> free_;  // written, kept for their storage
     bool closing_ = false;
+    bool readerWaits_ = false;  // for room in queue_
     std::vector<std::thread> workers_;
     std::thread writer_;
 };

@@ -155,7 +155,7 @@ def main():
         # lines, more than a batch of them, before any number is shown.
         inputs = []
         for name, data in (("mixed", corpus(rng, 500 if quick else 2000)),
-                           ("refused first", corpus(rng, 100 if quick else 300, refused_first=600))):
+                           ("refused first", corpus(rng, 100 if quick else 300, refused_first=1200))):
             path = os.path.join(work, name.replace(" ", "_"))
             with open(path, "wb") as file:
                 file.write(data)
