@@ -398,6 +398,9 @@ private:
         batch.renderedFirst = first;
         batch.answered = false;
         batch.out.clear();
+        // Room for the usual answers at once: no copies as it grows (its
+        // pages are only touched as they are written).
+        batch.out.reserve(kBatchLines * 1024);
         batch.results.resize(batch.count);
         for (std::size_t i = 0; i < batch.count; ++i) {
             LineOutcome outcome = answerer.AnswerText(batch.out, batch.lines[i], first && !batch.answered);
