@@ -2,6 +2,7 @@
 
 #include <boost/multiprecision/integer.hpp>
 #include <cmath>
+#include <cstdint>
 
 namespace rationary::exact {
 
@@ -152,17 +153,34 @@ std::optional<std::size_t> AgreeingDecimals(const Fraction& x, const Fraction& c
     divide_qr(ux.p, ux.q, wholeX, restX);
     divide_qr(uc.p, uc.q, wholeC, restC);
     if (wholeX != wholeC) return 0;
-    // Long division of both fraction parts, digit by digit, to the first
-    // difference; it comes within about log10(q_x q_c) digits, since the
-    // two differ by at least 1/(q_x q_c).
+    if (ux == uc) return std::nullopt;  // c = -x: every decimal agrees
+    // Long division of both fraction parts, 18 digits at a time, to the
+    // first chunk that differs, then to its first digit that does. The
+    // difference comes within about log10(q_x q_c) digits, since the two
+    // differ by at least 1/(q_x q_c); a chunk costs one division of x's
+    // size, as a single digit would.
+    static constexpr int kChunkDigits = 18;
+    static constexpr std::uint64_t kChunkScale = 1000000000000000000ULL;  // 10^18
     std::size_t count = 0;
     for (;;) {
-        Integer digitX;
-        Integer digitC;
-        divide_qr(Integer(restX * 10), ux.q, digitX, restX);
-        divide_qr(Integer(restC * 10), uc.q, digitC, restC);
-        if (digitX != digitC) return count;
-        ++count;
+        Integer chunkX;
+        Integer chunkC;
+        divide_qr(Integer(restX * kChunkScale), ux.q, chunkX, restX);
+        divide_qr(Integer(restC * kChunkScale), uc.q, chunkC, restC);
+        if (chunkX != chunkC) {
+            // The digits of both chunks, leading zeros included.
+            std::uint64_t digitsX = static_cast<std::uint64_t>(chunkX);
+            std::uint64_t digitsC = static_cast<std::uint64_t>(chunkC);
+            std::uint64_t scale = kChunkScale / 10;
+            for (int digit = 0; digit < kChunkDigits; ++digit) {
+                if (digitsX / scale != digitsC / scale) return count;
+                digitsX %= scale;
+                digitsC %= scale;
+                scale /= 10;
+                ++count;
+            }
+        }
+        count += kChunkDigits;
     }
 }
 

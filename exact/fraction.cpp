@@ -4,6 +4,20 @@
 
 namespace rationary::exact {
 
+Integer Gcd(Integer a, Integer b)
+{
+    if (a < 0) a = -a;
+    if (b < 0) b = -b;
+    for (;;) {
+        if (a < b) a.swap(b);
+        if (b == 0) return a;
+        // a >= b > 0: one more division while their sizes differ by more
+        // than a word.
+        if (msb(a) - msb(b) <= 64) return gcd(a, b);
+        a %= b;
+    }
+}
+
 Fraction MakeFraction(Integer p, Integer q)
 {
     if (q == 0) throw std::invalid_argument("denominator is zero");
@@ -11,7 +25,7 @@ Fraction MakeFraction(Integer p, Integer q)
         p = -p;
         q = -q;
     }
-    const Integer divisor = gcd(p, q);
+    const Integer divisor = Gcd(p, q);
     if (divisor > 1) {
         p /= divisor;
         q /= divisor;

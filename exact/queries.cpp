@@ -22,6 +22,33 @@ Pair Combine(const Pair& base, const Integer& j, const Pair& step)
 
 Fraction ToFraction(const Pair& pair) { return Fraction{pair.p, pair.q}; }
 
+// The terms of the continued fraction of y >= 0, one at a time: Euclid's
+// algorithm, run only as far as a query reads. A query stops once the
+// convergents pass its bounds, and they grow at least as fast as the
+// Fibonacci numbers, so a bound N reads about log(N) terms, each one
+// division of y's size, however long y's own continued fraction is.
+class Terms {
+public:
+    explicit Terms(const Fraction& y) : numerator_(y.p), denominator_(y.q) {}
+
+    // The next term; false after the last one.
+    bool Next(Integer& term)
+    {
+        if (denominator_ == 0) return false;
+        Integer remainder;
+        divide_qr(numerator_, denominator_, term, remainder);
+        numerator_ = std::move(denominator_);
+        denominator_ = std::move(remainder);
+        return true;
+    }
+    // Whether the term read last is the last one.
+    bool Done() const { return denominator_ == 0; }
+
+private:
+    Integer numerator_;
+    Integer denominator_;
+};
+
 // |a - y| * y.q, not reduced: a key that orders the distances to one y.
 // Reducing would cost a gcd of y's size for every candidate; the key's
 // denominator stays a.q, so comparing two keys multiplies y-sized numbers
@@ -66,12 +93,13 @@ struct Bracket {
 // nothing allowed lies strictly between them.
 Bracket BracketOf(const Fraction& y, const Integer& maxDenominator, const std::optional<Integer>& maxNumerator)
 {
-    const std::vector<Integer> terms = ContinuedFraction(y);
+    Terms terms(y);
     Pair before{0, 1};  // h_{k-2}
     Pair last{1, 0};    // h_{k-1}
-    for (std::size_t k = 0; k < terms.size(); ++k) {
-        const Integer j = LargestStep(before, last, terms[k], maxDenominator, maxNumerator);
-        if (j < terms[k]) {
+    Integer term;
+    for (std::size_t k = 0; terms.Next(term); ++k) {
+        const Integer j = LargestStep(before, last, term, maxDenominator, maxNumerator);
+        if (j < term) {
             // j = 0 at k = 1 leaves h_{-1} = 1/0: nothing on that side.
             const Pair cutPair = Combine(before, j, last);
             std::optional<Fraction> cut;
@@ -81,7 +109,7 @@ Bracket BracketOf(const Fraction& y, const Integer& maxDenominator, const std::o
             if (k % 2 == 0) return Bracket{std::move(cut), std::move(other)};
             return Bracket{std::move(other), std::move(cut)};
         }
-        Pair next = Combine(before, terms[k], last);
+        Pair next = Combine(before, term, last);
         before = std::move(last);
         last = std::move(next);
     }
@@ -122,8 +150,9 @@ FractionList BestAll(const Fraction& x, const Bounds& bounds)
     const bool negative = Sign(x) < 0;
     const Fraction y = Abs(x);
     const Side side = MirrorSide(bounds.side, negative);
-    const std::vector<Integer> terms = ContinuedFraction(y);
-    const std::size_t n = terms.size() - 1;
+    Terms terms(y);
+    Integer term;
+    terms.Next(term);  // a0: every number has it
     FractionList list;
     std::optional<Fraction> best;  // the distance of the closest fraction so far, on the side asked for
 
@@ -143,20 +172,20 @@ FractionList BestAll(const Fraction& x, const Bounds& bounds)
 
     // h_0 = a0/1 lies below y (or is y).
     {
-        const Fraction h0{terms[0], 1};
-        if (side != Side::Above || n == 0) {
+        const Fraction h0{term, 1};
+        if (side != Side::Above || terms.Done()) {
             const Fraction distance = Distance(h0, y);
             list1(h0, distance);
             best = distance;
         }
     }
-    Pair before{1, 0};       // h_{k-2} for k = 1
-    Pair last{terms[0], 1};  // h_{k-1}
-    for (std::size_t k = 1; k <= n && !list.cut; ++k) {
-        const Integer jLast = LargestStep(before, last, terms[k], bounds.maxDenominator, std::nullopt);
+    Pair before{1, 0};   // h_{k-2} for k = 1
+    Pair last{term, 1};  // h_{k-1}
+    for (std::size_t k = 1; !list.cut && terms.Next(term); ++k) {
+        const Integer jLast = LargestStep(before, last, term, bounds.maxDenominator, std::nullopt);
         const bool runSide = side == Side::Either || (side == Side::Below) == (k % 2 == 0);
         Integer jFirst = 1;
-        if (!runSide) jFirst = (k == n && jLast == terms[k]) ? jLast : jLast + 1;  // only y itself
+        if (!runSide) jFirst = (terms.Done() && jLast == term) ? jLast : jLast + 1;  // only y itself
         if (jFirst <= jLast) {
             // The first j in [jFirst, jLast] that is closer than the best so
             // far: the distances fall with j.
@@ -180,8 +209,8 @@ FractionList BestAll(const Fraction& x, const Bounds& bounds)
                 best = distanceAt(jLast);
             }
         }
-        if (jLast < terms[k]) break;
-        Pair next = Combine(before, terms[k], last);
+        if (jLast < term) break;
+        Pair next = Combine(before, term, last);
         before = std::move(last);
         last = std::move(next);
     }
@@ -193,15 +222,16 @@ FractionList Convergents(const Fraction& x, const Bounds& bounds)
     const bool negative = Sign(x) < 0;
     const Fraction y = Abs(x);
     const Side side = MirrorSide(bounds.side, negative);
-    const std::vector<Integer> terms = ContinuedFraction(y);
+    Terms terms(y);
     FractionList list;
     Pair before{0, 1};
     Pair last{1, 0};
-    for (std::size_t k = 0; k < terms.size(); ++k) {
-        Pair next = Combine(before, terms[k], last);
+    Integer term;
+    for (std::size_t k = 0; terms.Next(term); ++k) {
+        Pair next = Combine(before, term, last);
         if (next.q > bounds.maxDenominator) break;
         if (bounds.maxNumerator && next.p > *bounds.maxNumerator) break;
-        const bool exact = k + 1 == terms.size();
+        const bool exact = terms.Done();
         const bool onSide = side == Side::Either || exact || (side == Side::Below) == (k % 2 == 0);
         if (onSide) {
             if (list.fractions.size() == kMaxListLength) {
@@ -221,8 +251,9 @@ FractionList Semiconvergents(const Fraction& x, const Bounds& bounds)
     const bool negative = Sign(x) < 0;
     const Fraction y = Abs(x);
     const Side side = MirrorSide(bounds.side, negative);
-    const std::vector<Integer> terms = ContinuedFraction(y);
-    const std::size_t n = terms.size() - 1;
+    Terms terms(y);
+    Integer term;
+    terms.Next(term);  // a0
     FractionList list;
     auto add = [&](const Pair& pair) {
         if (list.fractions.size() == kMaxListLength) {
@@ -233,21 +264,21 @@ FractionList Semiconvergents(const Fraction& x, const Bounds& bounds)
         return true;
     };
     // h_0, then the runs: by increasing q, and at q = 1 a0 before a0 + 1.
-    const Pair h0{terms[0], 1};
+    const Pair h0{term, 1};
     if (bounds.maxNumerator && h0.p > *bounds.maxNumerator) return list;
-    if (side != Side::Above || n == 0) add(h0);
+    if (side != Side::Above || terms.Done()) add(h0);
     Pair before{1, 0};
     Pair last = h0;
-    for (std::size_t k = 1; k <= n && !list.cut; ++k) {
-        const Integer jLast = LargestStep(before, last, terms[k], bounds.maxDenominator, bounds.maxNumerator);
+    for (std::size_t k = 1; !list.cut && terms.Next(term); ++k) {
+        const Integer jLast = LargestStep(before, last, term, bounds.maxDenominator, bounds.maxNumerator);
         const bool runSide = side == Side::Either || (side == Side::Below) == (k % 2 == 0);
         Integer jFirst = 1;
-        if (!runSide) jFirst = (k == n && jLast == terms[k]) ? jLast : jLast + 1;
+        if (!runSide) jFirst = (terms.Done() && jLast == term) ? jLast : jLast + 1;
         for (Integer j = jFirst; j <= jLast; ++j) {
             if (!add(Combine(before, j, last))) break;
         }
-        if (jLast < terms[k]) break;
-        Pair next = Combine(before, terms[k], last);
+        if (jLast < term) break;
+        Pair next = Combine(before, term, last);
         before = std::move(last);
         last = std::move(next);
     }
@@ -257,8 +288,14 @@ FractionList Semiconvergents(const Fraction& x, const Bounds& bounds)
 Fraction Simplest(const Fraction& x, const Fraction& tolerance, Side side)
 {
     if (Sign(tolerance) < 0) throw std::invalid_argument("negative tolerance");
-    Fraction lo = side == Side::Above ? x : Subtract(x, tolerance);
-    Fraction hi = side == Side::Below ? x : Add(x, tolerance);
+    // x - t and x + t as pairs that are never reduced: the steps below
+    // need no lowest terms, and a gcd of the sum's size (x and t of 10,000
+    // digits each) would cost more than the whole walk.
+    const Integer crossX = x.p * tolerance.q;
+    const Integer crossT = tolerance.p * x.q;
+    const Integer common = x.q * tolerance.q;
+    Fraction lo = side == Side::Above ? x : Fraction{crossX - crossT, common};
+    Fraction hi = side == Side::Below ? x : Fraction{crossX + crossT, common};
     if (Sign(lo) <= 0 && Sign(hi) >= 0) return Fraction{0, 1};
     const bool negative = Sign(hi) < 0;
     if (negative) {

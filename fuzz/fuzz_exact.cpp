@@ -40,7 +40,7 @@ bool WithinDistance(const Fraction& c, const Fraction& x, const Fraction& t)
     return abs(c.p * x.q - x.p * c.q) * t.q <= t.p * c.q * x.q;
 }
 
-bool InLowestTerms(const Fraction& f) { return f.q >= 1 && gcd(f.p, f.q) == 1; }
+bool InLowestTerms(const Fraction& f) { return f.q >= 1 && Gcd(f.p, f.q) == 1; }
 
 bool OnSide(const Fraction& c, const Fraction& x, Side side)
 {
