@@ -18,11 +18,59 @@ Fraction ScaleByTen(const Fraction& v, long shift)
     return Fraction{v.p, v.q * PowerOfTen(static_cast<unsigned>(-shift))};
 }
 
-// v >= 10^e for v > 0.
-bool AtLeastPowerOfTen(const Fraction& v, long e)
+// v >= 10^e for v > 0, with power = 10^|e|.
+bool AtLeastPowerOfTen(const Fraction& v, long e, const Integer& power)
 {
-    if (e >= 0) return v.p >= v.q * PowerOfTen(static_cast<unsigned>(e));
-    return v.p * PowerOfTen(static_cast<unsigned>(-e)) >= v.q;
+    if (e >= 0) return v.p >= v.q * power;
+    return v.p * power >= v.q;
+}
+
+// floor(log10 v) for v > 0, and 10^|floor(log10 v)|: an estimate from the
+// bit lengths, off by at most a few, then exact comparisons. The power is
+// computed once and moved by a factor of 10 from there: a value of 10,000
+// digits would otherwise cost a power of that size for each comparison,
+// and a list of 10,000 rows as many.
+struct Log10 {
+    long exponent;
+    Integer power;
+};
+Log10 FloorLog10AndPower(const Fraction& v)
+{
+    const double bits = static_cast<double>(msb(v.p)) - static_cast<double>(msb(v.q));
+    Log10 log{static_cast<long>(std::floor(bits * 0.30102999566398120)), 0};
+    log.power = PowerOfTen(static_cast<unsigned>(log.exponent < 0 ? -log.exponent : log.exponent));
+    auto down = [&] {
+        if (log.exponent > 0) {
+            log.power /= 10;
+        } else {
+            log.power *= 10;
+        }
+        --log.exponent;
+    };
+    auto up = [&] {
+        if (log.exponent >= 0) {
+            log.power *= 10;
+        } else {
+            log.power /= 10;
+        }
+        ++log.exponent;
+    };
+    while (!AtLeastPowerOfTen(v, log.exponent, log.power)) down();
+    for (;;) {
+        up();
+        if (!AtLeastPowerOfTen(v, log.exponent, log.power)) break;
+    }
+    down();
+    return log;
+}
+
+// v * 10^(digits - 1 - e) for e = floor(log10 v), from 10^|e|.
+Fraction ScaleToDigits(const Fraction& v, const Log10& log, int digits)
+{
+    const long shift = digits - 1 - log.exponent;
+    if (log.exponent < 0) return Fraction{v.p * log.power * PowerOfTen(static_cast<unsigned>(digits - 1)), v.q};
+    if (shift >= 0) return Fraction{v.p * PowerOfTen(static_cast<unsigned>(shift)), v.q};
+    return Fraction{v.p, v.q * (log.power / PowerOfTen(static_cast<unsigned>(digits - 1)))};
 }
 
 // |v| rounded half to even to kSignificantDigits, as SignificantText wants it.
@@ -30,8 +78,9 @@ std::string RoundedText(const Fraction& v, bool withSign, char separator)
 {
     if (Sign(v) == 0) return "0";
     const Fraction magnitude = Abs(v);
-    long exponent = FloorLog10(magnitude);
-    const Fraction scaled = ScaleByTen(magnitude, kSignificantDigits - 1 - exponent);
+    const Log10 log = FloorLog10AndPower(magnitude);
+    long exponent = log.exponent;
+    const Fraction scaled = ScaleToDigits(magnitude, log, kSignificantDigits);
     Integer mantissa;
     Integer remainder;
     divide_qr(scaled.p, scaled.q, mantissa, remainder);
@@ -46,16 +95,7 @@ std::string RoundedText(const Fraction& v, bool withSign, char separator)
 
 }  // namespace
 
-long FloorLog10(const Fraction& v)
-{
-    // An estimate from the bit lengths, off by at most a few, then exact
-    // comparisons.
-    const double bits = static_cast<double>(msb(v.p)) - static_cast<double>(msb(v.q));
-    long e = static_cast<long>(std::floor(bits * 0.30102999566398120));
-    while (!AtLeastPowerOfTen(v, e)) --e;
-    while (AtLeastPowerOfTen(v, e + 1)) ++e;
-    return e;
-}
+long FloorLog10(const Fraction& v) { return FloorLog10AndPower(v).exponent; }
 
 std::string SignificantText(bool negative, const Integer& mantissa, long exponent, int digits, bool withSign,
                             char separator)

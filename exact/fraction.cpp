@@ -85,7 +85,8 @@ Integer CeilDivide(const Integer& a, const Integer& b)
     return quotient;
 }
 
-Integer PowerOfTen(unsigned n) { return boost::multiprecision::pow(Integer(10), n); }
+// 5^n shifted by n bits: the products are on numbers of 0.7 times the bits.
+Integer PowerOfTen(unsigned n) { return boost::multiprecision::pow(Integer(5), n) << n; }
 
 std::string IntegerText(const Integer& n) { return n.str(); }
 

@@ -60,6 +60,9 @@ Fraction Distance(const Fraction& a, const Fraction& y)
     return Fraction{std::move(gap), a.q};
 }
 
+// a.p y.q - y.p a.q: the sign of a - y, and the numerator of Distance.
+Integer SignedGap(const Fraction& a, const Fraction& y) { return a.p * y.q - y.p * a.q; }
+
 // The mirror image of a list or a fraction for a negative x.
 Fraction Mirror(Fraction a, bool negative) { return negative ? Negate(std::move(a)) : std::move(a); }
 
@@ -156,11 +159,13 @@ FractionList BestAll(const Fraction& x, const Bounds& bounds)
     FractionList list;
     std::optional<Fraction> best;  // the distance of the closest fraction so far, on the side asked for
 
-    auto list1 = [&](Fraction candidate, const Fraction& distance) {
-        if (side == Side::Either && Sign(distance) != 0) {
-            // The fraction of the same denominator on the other side of y.
-            const Integer rivalP = Compare(candidate, y) < 0 ? Integer(candidate.p + 1) : Integer(candidate.p - 1);
-            if (Compare(Distance(Fraction{rivalP, candidate.q}, y), distance) <= 0) return true;
+    // gap = SignedGap(candidate, y).
+    auto list1 = [&](Fraction candidate, const Integer& gap) {
+        if (side == Side::Either && gap != 0) {
+            // The fraction of the same denominator on the other side of y,
+            // (p +- 1)/q: its gap is gap +- y.q, over the same q.
+            const Integer rival = gap < 0 ? Integer(gap + y.q) : Integer(gap - y.q);
+            if (abs(rival) <= abs(gap)) return true;
         }
         if (list.fractions.size() == kMaxListLength) {
             list.cut = true;
@@ -174,9 +179,9 @@ FractionList BestAll(const Fraction& x, const Bounds& bounds)
     {
         const Fraction h0{term, 1};
         if (side != Side::Above || terms.Done()) {
-            const Fraction distance = Distance(h0, y);
-            list1(h0, distance);
-            best = distance;
+            const Integer gap = SignedGap(h0, y);
+            list1(h0, gap);
+            best = Fraction{abs(gap), 1};
         }
     }
     Pair before{1, 0};   // h_{k-2} for k = 1
@@ -204,7 +209,7 @@ FractionList BestAll(const Fraction& x, const Bounds& bounds)
                 }
                 for (Integer j = low; j <= jLast; ++j) {
                     const Fraction candidate = ToFraction(Combine(before, j, last));
-                    if (!list1(candidate, Distance(candidate, y))) break;
+                    if (!list1(candidate, SignedGap(candidate, y))) break;
                 }
                 best = distanceAt(jLast);
             }

@@ -49,14 +49,29 @@ bool OnSide(const Fraction& c, const Fraction& x, Side side)
     return true;
 }
 
-void CheckList(const FractionList& list, const Fraction& x, const Bounds& bounds, bool strictlyIncreasingQ)
+// c.p x.q - x.p c.q: the sign of c - x, and |c - x| times c.q x.q.
+Integer Gap(const Fraction& c, const Fraction& x) { return c.p * x.q - x.p * c.q; }
+
+// Checks every fraction of the list, with one gap to x for each: a list of
+// 10,000 fractions against a number of 10,000 digits costs a product of
+// that size per fraction, once. With closerEachTime each fraction must be
+// strictly closer to x than the one before.
+void CheckList(const FractionList& list, const Fraction& x, const Bounds& bounds, bool strictlyIncreasingQ,
+               bool closerEachTime = false)
 {
+    Integer previousGap;
     for (std::size_t i = 0; i < list.fractions.size(); ++i) {
         const Fraction& c = list.fractions[i];
         Require(InLowestTerms(c));
         Require(c.q <= bounds.maxDenominator);
         if (bounds.maxNumerator) Require(abs(c.p) <= *bounds.maxNumerator);
-        Require(OnSide(c, x, bounds.side));
+        Integer gap = Gap(c, x);
+        const int sign = gap.sign();
+        Require(bounds.side == Side::Either || (bounds.side == Side::Below ? sign <= 0 : sign >= 0));
+        if (gap < 0) gap = -gap;
+        // |gap_i| / q_i < |gap_{i-1}| / q_{i-1}
+        if (closerEachTime && i > 0) Require(gap * list.fractions[i - 1].q < previousGap * c.q);
+        previousGap = std::move(gap);
         if (i > 0) {
             const Fraction& before = list.fractions[i - 1];
             // Only q = 1 comes twice: a0 and a0 + 1 when a1 = 1 (the
@@ -117,12 +132,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     CheckList(Convergents(x, withNumerator), x, withNumerator, true);
     CheckList(Semiconvergents(x, withNumerator), x, withNumerator, false);
-    const FractionList records = BestAll(x, bounds);
-    CheckList(records, x, bounds, true);
-    for (std::size_t i = 1; i < records.fractions.size(); ++i) {
-        // each best approximation is strictly closer than the one before
-        Require(CompareDistance(records.fractions[i], records.fractions[i - 1], x) < 0);
-    }
+    // each best approximation is strictly closer than the one before
+    CheckList(BestAll(x, bounds), x, bounds, true, true);
     const FractionList hurwitz = HurwitzList(x, plain);
     CheckList(hurwitz, x, plain, true);
     for (const Fraction& c : hurwitz.fractions) Require(WithinHurwitzBound(x, c));
