@@ -150,7 +150,7 @@ private:
     {
         SolveQuery(query_, text.kept, text.length, options_.query);
         if (output_.Error() == 0) AppendQueryRendering(output_.Buffer(), query_, options_, first_, separator_);
-        if (query_.number) first_ = false;
+        if (query_.Read()) first_ = false;
         if (query_.error) Report(query_.input, *query_.error);
         output_.FlushIfFull();
     }
