@@ -59,8 +59,7 @@ std::string SignificantDigitsText(bool negative, std::uint64_t mantissa, long ex
 std::string SignificantText(bool negative, const Integer& mantissa, long exponent, int digits, bool withSign,
                             char separator)
 {
-    return SignificantDigitsText(negative, static_cast<std::uint64_t>(mantissa), exponent, digits, withSign,
-                                 separator);
+    return SignificantDigitsText(negative, static_cast<std::uint64_t>(mantissa), exponent, digits, withSign, separator);
 }
 
 std::string ErrorText(const Fraction& c, const Fraction& x, char separator)

@@ -42,7 +42,10 @@ I TenTo(unsigned n)
 
 // c - x, not reduced: the figures need no gcd of x's size.
 template <class F, class I = std::remove_cvref_t<decltype(F::p)>>
-F GapOf(const F& c, const F& x) { return F{c.p * x.q - x.p * c.q, c.q * x.q}; }
+F GapOf(const F& c, const F& x)
+{
+    return F{c.p * x.q - x.p * c.q, c.q * x.q};
+}
 
 // v * 10^shift for shift of either sign, not reduced.
 template <class F, class I = std::remove_cvref_t<decltype(F::p)>>
@@ -160,6 +163,5 @@ std::optional<std::size_t> AgreeingDecimalsOf(const F& x, const F& c)
         ++count;
     }
 }
-
 
 }  // namespace rationary::exact::generic

@@ -59,11 +59,11 @@ bool IsSpace(char c) { return c == ' ' || c == '\t'; }
 // when the value would not fit; *count gets how many digits there were.
 bool ReadDigits(std::string_view text, std::size_t& pos, Value& value, std::size_t* count)
 {
-    constexpr Value kLimit = (Word::kMax - 9) / 10;
     const std::size_t start = pos;
     while (pos < text.size() && IsDigit(text[pos])) {
-        if (value > kLimit) return false;
-        value = value * 10 + (text[pos] - '0');
+        const int digit = text[pos] - '0';
+        if (value > (Word::kMax - digit) / 10) return false;
+        value = value * 10 + digit;
         ++pos;
     }
     if (count) *count = pos - start;
@@ -297,7 +297,10 @@ FastFraction MakeFraction(Word p, Word q)
     return FastFraction{p, q};
 }
 
-FastFraction Add(const FastFraction& a, const FastFraction& b) { return MakeFraction(a.p * b.q + b.p * a.q, a.q * b.q); }
+FastFraction Add(const FastFraction& a, const FastFraction& b)
+{
+    return MakeFraction(a.p * b.q + b.p * a.q, a.q * b.q);
+}
 
 FastFraction Subtract(const FastFraction& a, const FastFraction& b)
 {

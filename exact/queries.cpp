@@ -39,7 +39,10 @@ Fraction Simplest(const Fraction& x, const Fraction& tolerance, Side side)
     return generic::SimplestOf(x, tolerance, side);
 }
 
-Fraction Grid(const Fraction& x, const Integer& denominator, Side side) { return generic::GridOf(x, denominator, side); }
+Fraction Grid(const Fraction& x, const Integer& denominator, Side side)
+{
+    return generic::GridOf(x, denominator, side);
+}
 
 bool WithinHurwitzBound(const Fraction& x, const Fraction& c) { return generic::WithinHurwitzBoundOf(x, c); }
 

@@ -25,7 +25,6 @@ struct List {
     bool cut = false;
 };
 
-
 // A pair (p, q) not necessarily in lowest terms: the convergents and their
 // combinations are in lowest terms by construction (F1), 1/0 included.
 template <class I>
@@ -60,7 +59,10 @@ F Distance(const F& a, const F& y)
 
 // The mirror image of a list or a fraction for a negative x.
 template <class F>
-F Mirror(F a, bool negative) { return negative ? Negate(std::move(a)) : std::move(a); }
+F Mirror(F a, bool negative)
+{
+    return negative ? Negate(std::move(a)) : std::move(a);
+}
 
 inline Side MirrorSide(Side side, bool negative)
 {
@@ -247,8 +249,7 @@ List<F> ConvergentsOf(const F& x, const I& maxDenominator, const std::optional<I
 }
 
 template <class F, class I>
-List<F> SemiconvergentsOf(const F& x, const I& maxDenominator, const std::optional<I>& maxNumerator,
-                          Side asked)
+List<F> SemiconvergentsOf(const F& x, const I& maxDenominator, const std::optional<I>& maxNumerator, Side asked)
 {
     const bool negative = Sign(x) < 0;
     const F y = Abs(x);

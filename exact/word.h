@@ -102,8 +102,9 @@ public:
     friend constexpr bool operator==(const Word& a, const Word& b) { return a.value_ == b.value_; }
     friend constexpr std::strong_ordering operator<=>(const Word& a, const Word& b)
     {
-        return a.value_ < b.value_ ? std::strong_ordering::less
-                                   : (a.value_ == b.value_ ? std::strong_ordering::equal : std::strong_ordering::greater);
+        return a.value_ < b.value_
+                   ? std::strong_ordering::less
+                   : (a.value_ == b.value_ ? std::strong_ordering::equal : std::strong_ordering::greater);
     }
 
     // 10^n.
