@@ -399,11 +399,10 @@ template <class F>
 void AppendJsonCf(std::string& out, const F& c)
 {
     out += '[';
-    bool first = true;
-    for (const auto& term : exact::ContinuedFraction(c)) {
-        if (!first) out += ',';
-        first = false;
-        AppendTerm(out, term);
+    const auto terms = exact::ContinuedFraction(c);
+    for (std::size_t i = 0; i < terms.size(); ++i) {
+        if (i > 0) out += ',';
+        AppendTerm(out, terms[i]);
     }
     out += ']';
 }

@@ -62,7 +62,8 @@ bool ReadDigits(std::string_view text, std::size_t& pos, Value& value, std::size
     const std::size_t start = pos;
     while (pos < text.size() && IsDigit(text[pos])) {
         const int digit = text[pos] - '0';
-        if (value > (Word::kMax - digit) / 10) return false;
+        constexpr Value kSafe = (Word::kMax - 9) / 10;
+        if (value > kSafe && value > (Word::kMax - digit) / 10) return false;
         value = value * 10 + digit;
         ++pos;
     }
@@ -70,20 +71,9 @@ bool ReadDigits(std::string_view text, std::size_t& pos, Value& value, std::size
     return true;
 }
 
-// The largest exponent of ten a Word holds.
-constexpr unsigned kMaxPower = Word::kBits == 128 ? 38 : 18;
+constexpr unsigned kMaxPower = Word::kMaxPowerOfTen;
 
-// 10^n for n <= kMaxPower, from a table.
-Value TenToThe(unsigned n)
-{
-    static constexpr auto kPowers = [] {
-        std::array<Value, kMaxPower + 1> powers{};
-        powers[0] = 1;
-        for (unsigned i = 1; i <= kMaxPower; ++i) powers[i] = powers[i - 1] * 10;
-        return powers;
-    }();
-    return kPowers[n];
-}
+Value TenToThe(unsigned n) { return Word::PowerOfTen(n).value(); }
 
 }  // namespace
 
@@ -318,12 +308,12 @@ Word FloorDivide(const Word& a, const Word& b)
     return quotient;
 }
 
-std::vector<Word> ContinuedFraction(const FastFraction& a)
+FastTerms ContinuedFraction(const FastFraction& a)
 {
     const bool negative = a.p < 0;
     Word n = negative ? -a.p : a.p;
     Word d = a.q;
-    std::vector<Word> terms;
+    FastTerms terms;
     while (d != 0) {
         Word quotient;
         Word remainder;
@@ -337,7 +327,7 @@ std::vector<Word> ContinuedFraction(const FastFraction& a)
 
 std::string ContinuedFractionText(const FastFraction& a)
 {
-    const std::vector<Word> terms = ContinuedFraction(a);
+    const FastTerms terms = ContinuedFraction(a);
     std::string out = "[";
     char digits[48];
     for (std::size_t i = 0; i < terms.size(); ++i) {

@@ -19,6 +19,7 @@
 //  - Nothing here keeps state between calls.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -89,7 +90,25 @@ FastFraction Add(const FastFraction& a, const FastFraction& b);
 FastFraction Subtract(const FastFraction& a, const FastFraction& b);
 FastFraction Multiply(const FastFraction& a, const FastFraction& b);
 Word FloorDivide(const Word& a, const Word& b);
-std::vector<Word> ContinuedFraction(const FastFraction& a);
+// The terms of a continued fraction in Words, in place: a Word's fraction
+// has fewer than kCapacity of them (its denominator grows at least as the
+// Fibonacci numbers).
+class FastTerms {
+public:
+    static constexpr std::size_t kCapacity = Word::kBits + 72;
+    std::size_t size() const { return size_; }
+    Word operator[](std::size_t i) const { return Word::FromValue(items_[i]); }
+    void push_back(const Word& term)
+    {
+        if (size_ == kCapacity) throw Overflow{};
+        items_[size_++] = term.value();
+    }
+
+private:
+    Word::Value items_[kCapacity];  // the first size_ are set
+    std::size_t size_ = 0;
+};
+FastTerms ContinuedFraction(const FastFraction& a);
 std::string ContinuedFractionText(const FastFraction& a);
 
 }  // namespace rationary::exact

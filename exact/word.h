@@ -17,6 +17,7 @@
 //    throws; Word(7) / Word(-2) is -3 and Word(7) % Word(-2) is 1.
 #pragma once
 
+#include <array>
 #include <compare>
 #include <concepts>
 #include <cstdint>
@@ -108,11 +109,11 @@ public:
     }
 
     // 10^n.
+    static constexpr unsigned kMaxPowerOfTen = kBits == 128 ? 38 : 18;
     static constexpr Word PowerOfTen(unsigned n)
     {
-        Word power = 1;
-        for (unsigned i = 0; i < n; ++i) power *= 10;
-        return power;
+        if (n > kMaxPowerOfTen) throw Overflow{};
+        return FromValue(kPowersOfTen[n]);
     }
 
 private:
@@ -149,6 +150,13 @@ private:
         if (r.overflow || r.value < -kMax) throw Overflow{};
         return FromValue(r.value);
     }
+
+    static constexpr auto kPowersOfTen = [] {
+        std::array<Value, kMaxPowerOfTen + 1> powers{};
+        powers[0] = 1;
+        for (unsigned i = 1; i <= kMaxPowerOfTen; ++i) powers[i] = powers[i - 1] * 10;
+        return powers;
+    }();
 
     Value value_ = 0;
 };
