@@ -109,10 +109,7 @@ using rationary::exact::Fraction;
 using rationary::exact::Integer;
 namespace generic = rationary::exact::generic;
 
-double CpuSeconds()
-{
-    return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
-}
+double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
 std::string Digits(std::mt19937_64& random, int count)
 {
@@ -123,9 +120,10 @@ std::string Digits(std::mt19937_64& random, int count)
 
 struct Case {
     const char* name;
-    int digits;        // of the numerator; the denominator 10^(digits - 1)
-    int limitDigits;   // the bound is 10^limitDigits
+    int digits;       // of the numerator; the denominator 10^(digits - 1)
+    int limitDigits;  // the bound is 10^limitDigits
     int repeat;
+    int count;  // numbers
 };
 
 template <class F, class I>
@@ -151,17 +149,17 @@ std::size_t RunCase(const std::vector<F>& numbers, const I& limit, int repeat)
 int main()
 {
     const Case cases[] = {
-        {"40-digit decimals, limit 10^30", 40, 30, 200},
-        {"100-digit decimals, limit 10^60", 100, 60, 60},
-        {"1000-digit decimals, limit 10^500", 1000, 500, 2},
-        {"10000-digit decimals, limit 10^5000", 10000, 5000, 1},
+        {"40-digit decimals, limit 10^30", 40, 30, 200, 20},
+        {"100-digit decimals, limit 10^60", 100, 60, 60, 20},
+        {"1000-digit decimals, limit 10^500", 1000, 500, 2, 20},
+        {"5000-digit decimals, limit 10^2500", 5000, 2500, 1, 2},
     };
     std::printf("%-40s %12s %12s %8s\n", "case (Best, the Hurwitz list, figures)", "cpp_int s", "GMP s", "ratio");
     std::mt19937_64 random(20261217);
     for (const Case& c : cases) {
         std::vector<Fraction> exactNumbers;
         std::vector<GmpFraction> gmpNumbers;
-        for (int i = 0; i < 20; ++i) {
+        for (int i = 0; i < c.count; ++i) {
             const std::string numerator = Digits(random, c.digits);
             const std::string denominator = "1" + std::string(static_cast<std::size_t>(c.digits - 1), '0');
             exactNumbers.push_back(rationary::exact::MakeFraction(Integer(numerator), Integer(denominator)));

@@ -191,9 +191,12 @@ TEST(QueryInWords, SameBytesAsTheExactPathAtEveryEdge)
             ++(inWords.fast ? fast : fallback);
         }
     }
-    // Both paths are taken, the words in most cases.
-    EXPECT_GT(fast, fallback);
+    // Both paths are taken, with 128-bit words the words in most cases.
+    EXPECT_GT(fast, 500);
     EXPECT_GT(fallback, 500);
+    if (rationary::exact::Word::kBits == 128) {
+        EXPECT_GT(fast, fallback);
+    }
 }
 
 TEST(QueryInWords, ReadsWhatTheExactSyntaxReads)
