@@ -75,6 +75,33 @@ constexpr unsigned kMaxPower = Word::kMaxPowerOfTen;
 
 Value TenToThe(unsigned n) { return Word::PowerOfTen(n).value(); }
 
+// m / 10^k in lowest terms, m >= 0, 1 <= k <= kMaxPower: the common
+// factors are twos and fives alone, taken out without a gcd.
+FastFraction DecimalFraction(Value m, unsigned k)
+{
+    if (m == 0) return FastFraction{0, 1};
+    const int twos = std::min(TrailingZeros(static_cast<Unsigned>(m)), static_cast<int>(k));
+    m >>= twos;
+    unsigned fives = 0;
+    if (static_cast<std::uint64_t>(m) == m) {
+        auto small = static_cast<std::uint64_t>(m);
+        while (fives < k && small % 5 == 0) {
+            small /= 5;
+            ++fives;
+        }
+        m = static_cast<Value>(small);
+    } else {
+        while (fives < k && m % 5 == 0) {
+            m /= 5;
+            ++fives;
+        }
+    }
+    Value q = 1;  // 2^(k - twos) 5^(k - fives)
+    for (unsigned i = fives; i < k; ++i) q *= 5;
+    q <<= k - static_cast<unsigned>(twos);
+    return FastFraction{Word::FromValue(m), Word::FromValue(q)};
+}
+
 }  // namespace
 
 Word gcd(const Word& a, const Word& b)
@@ -142,6 +169,7 @@ std::optional<FastFraction> ReadFastNumber(std::string_view text)
     std::size_t integerDigits = 0;
     if (!ReadDigits(text, pos, numerator, &integerDigits)) return std::nullopt;
     Value denominator = 1;
+    unsigned powerOfTen = 0;  // the denominator is 10^powerOfTen, when not 0
     // A fraction a/b, white space allowed around the slash.
     std::size_t afterSpace = pos;
     while (afterSpace < text.size() && IsSpace(text[afterSpace])) ++afterSpace;
@@ -190,12 +218,13 @@ std::optional<FastFraction> ReadFastNumber(std::string_view text)
             }
         } else if (exponent < 0) {
             if (-exponent > static_cast<long>(kMaxPower)) return std::nullopt;
-            denominator = TenToThe(static_cast<unsigned>(-exponent));
+            powerOfTen = static_cast<unsigned>(-exponent);
         }
     }
     while (pos < text.size() && IsSpace(text[pos])) ++pos;
     if (pos != text.size()) return std::nullopt;
-    FastFraction value = MakeFraction(Word::FromValue(numerator), Word::FromValue(denominator));
+    FastFraction value = powerOfTen ? DecimalFraction(numerator, powerOfTen)
+                                    : MakeFraction(Word::FromValue(numerator), Word::FromValue(denominator));
     if (negative) value.p = -value.p;
     return value;
 }

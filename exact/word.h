@@ -18,6 +18,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <compare>
 #include <concepts>
 #include <cstdint>
@@ -172,11 +173,12 @@ inline void divide_qr(const Word& a, const Word& b, Word& quotient, Word& remain
 // The index of the highest set bit of a > 0.
 inline unsigned msb(const Word& a)
 {
-    using Unsigned = Word::UnsignedValue;
-    Unsigned v = static_cast<Unsigned>(a.value());
-    unsigned index = 0;
-    while (v >>= 1) ++index;
-    return index;
+    const auto v = static_cast<Word::UnsignedValue>(a.value());
+    if constexpr (Word::kBits > 64) {
+        const auto high = static_cast<std::uint64_t>(v >> 32 >> 32);
+        if (high != 0) return 127 - static_cast<unsigned>(std::countl_zero(high));
+    }
+    return 63 - static_cast<unsigned>(std::countl_zero(static_cast<std::uint64_t>(v)));
 }
 // gcd(|a|, |b|), gcd(0, 0) = 0.
 Word gcd(const Word& a, const Word& b);
