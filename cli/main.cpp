@@ -196,7 +196,7 @@ private:
         LineOutcome outcome;
         SolveQuery(query_, text.kept, text.length, options_.query);
         AppendQueryRendering(out, query_, options_, first, separator_);
-        outcome.answered = query_.number.has_value();
+        outcome.answered = query_.Read();
         if (query_.error) outcome.message = QuoteForMessage(query_.input) + ": " + *query_.error;
         return outcome;
     }
@@ -265,9 +265,9 @@ private:
 };
 
 // Texts answered by several threads, a batch of lines at a time, each batch
-// rendered into its own buffer; one writer thread writes the batches in input
-// order, with the same flushes and messages, at the same places, as
-// SerialAnswers, so the bytes on both outputs are the same. A bounded number
+// rendered into its own buffer; the batches are written in input order, by
+// one thread at a time, with the same flushes and messages, at the same
+// places, as SerialAnswers, so the bytes on both outputs are the same. A bounded number
 // of batches is in flight; before a read that could block, the reader hands
 // out what it has and waits until it is written.
 class ParallelAnswers final : public LineConsumer {
@@ -276,12 +276,10 @@ public:
         : options_(options),
           separator_(separator),
           output_(output),
-          writerAnswerer_(options, separator),
           maxInFlight_(2 * static_cast<std::size_t>(jobs) + 2)
     {
         try {
             for (unsigned i = 0; i < jobs; ++i) workers_.emplace_back([this] { Work(); });
-            writer_ = std::thread([this] { Write(); });
         } catch (...) {
             Close();
             throw;
@@ -302,7 +300,7 @@ public:
         line.kept.assign(text.kept);
         line.length = text.length;
         batch.keptBytes += text.kept.size();
-        if (batch.count == kBatchLines || batch.keptBytes >= kBatchBytes) Dispatch();
+        if (batch.count >= batchLines_ || batch.keptBytes >= kBatchBytes) Dispatch();
     }
 
     bool BeforeWait() override
@@ -334,8 +332,15 @@ public:
     }
 
 private:
+    // A batch: up to kBatchLines lines or kBatchBytes of text, and about
+    // kBatchOutput bytes of answers by the size of the last batch's, so that
+    // the batches in flight hold a bounded output even where each answer is
+    // long (a query with a large --max-den). Until one is rendered, a batch
+    // is one line.
     static constexpr std::size_t kBatchLines = 512;
+    static constexpr std::size_t kFirstBatchLines = 1;
     static constexpr std::size_t kBatchBytes = 64 * 1024;
+    static constexpr std::size_t kBatchOutput = 512 * 1024;
 
     struct LineResult {
         std::size_t end = 0;  // where its standard output ends in the batch's
@@ -370,6 +375,8 @@ private:
         }
         if (!batch) batch = std::make_unique<Batch>();
         batch->number = nextNumber_++;
+        const std::size_t perLine = outputPerLine_.load(std::memory_order_relaxed);
+        batchLines_ = perLine == 0 ? kFirstBatchLines : std::clamp<std::size_t>(kBatchOutput / perLine, 1, kBatchLines);
         batch->count = 0;
         batch->keptBytes = 0;
         batch->flushAfter = false;
@@ -400,6 +407,9 @@ private:
         batch.renderedFirst = first;
         batch.answered = false;
         batch.out.clear();
+        // Room for the usual answers at once: no copies as it grows (its
+        // pages are only touched as they are written).
+        batch.out.reserve(kBatchOutput);
         batch.results.resize(batch.count);
         for (std::size_t i = 0; i < batch.count; ++i) {
             LineOutcome outcome = answerer.AnswerText(batch.out, batch.lines[i], first && !batch.answered);
@@ -412,42 +422,45 @@ private:
     void Work()
     {
         Answerer answerer(options_, separator_);
+        std::unique_lock lock(mutex_);
         for (;;) {
-            Batch* batch = nullptr;
-            {
-                std::unique_lock lock(mutex_);
-                work_.wait(lock, [&] { return closing_ || taken_ < queue_.size(); });
-                if (taken_ == queue_.size()) return;
-                batch = queue_[taken_++].get();
-            }
+            work_.wait(lock, [&] { return closing_ || taken_ < queue_.size(); });
+            if (taken_ == queue_.size()) return;
+            Batch& batch = *queue_[taken_++];
+            lock.unlock();
             try {
-                if (!stopped_.load(std::memory_order_relaxed)) Render(*batch, answerer, batch->number == 0);
+                if (!stopped_.load(std::memory_order_relaxed)) {
+                    Render(batch, answerer, batch.number == 0);
+                    if (batch.count > 0) {
+                        outputPerLine_.store(std::max<std::size_t>(batch.out.size() / batch.count, 1),
+                                             std::memory_order_relaxed);
+                    }
+                }
             } catch (...) {
-                batch->failure = std::current_exception();
+                batch.failure = std::current_exception();
             }
-            std::lock_guard lock(mutex_);
-            batch->done = true;
-            if (batch == queue_.front().get()) ready_.notify_one();
+            lock.lock();
+            batch.done = true;
+            WriteDone(lock, answerer);
         }
     }
 
-    void Write()
+    // The thread that finds the first batch done and no one writing writes
+    // it, and the next ones as long as they are done: the writer's part
+    // passes from thread to thread under the lock, one at a time, without a
+    // thread of its own to wake for every batch.
+    void WriteDone(std::unique_lock<std::mutex>& lock, Answerer& answerer)
     {
-        for (;;) {
-            Batch* batch = nullptr;
-            {
-                std::unique_lock lock(mutex_);
-                ready_.wait(lock,
-                            [&] { return (!queue_.empty() && queue_.front()->done) || (closing_ && queue_.empty()); });
-                if (queue_.empty()) return;
-                // Done, and it stays where it is until it is written: the
-                // reader only adds at the back.
-                batch = queue_.front().get();
-            }
-            Batch& front = *batch;
+        if (writing_) return;
+        writing_ = true;
+        while (!queue_.empty() && queue_.front()->done) {
+            // It stays where it is until it is written: the reader only adds
+            // at the back.
+            Batch& front = *queue_.front();
+            lock.unlock();
             if (!stopped_.load(std::memory_order_relaxed)) {
                 try {
-                    WriteBatch(front);
+                    WriteBatch(front, answerer);
                 } catch (...) {
                     front.failure = std::current_exception();
                 }
@@ -456,19 +469,20 @@ private:
                     stopped_.store(true, std::memory_order_relaxed);
                 }
             }
-            std::lock_guard lock(mutex_);
+            lock.lock();
             free_.push_back(std::move(queue_.front()));
             queue_.pop_front();
             --taken_;
             if (readerWaits_ && queue_.size() <= maxInFlight_ / 2) space_.notify_one();
             if (queue_.empty()) drained_.notify_all();
         }
+        writing_ = false;
     }
 
     // SerialAnswers's writes and messages, line by line.
-    void WriteBatch(Batch& batch)
+    void WriteBatch(Batch& batch, Answerer& answerer)
     {
-        if (batch.renderedFirst != first_) Render(batch, writerAnswerer_, first_);
+        if (batch.renderedFirst != first_) Render(batch, answerer, first_);
         // The batch's output from start on is not yet in the buffer: what
         // a flush writes goes from there without a copy.
         const std::string_view out = batch.out;
@@ -508,35 +522,34 @@ private:
             closing_ = true;
         }
         work_.notify_all();
-        ready_.notify_all();
         for (std::thread& worker : workers_) {
             if (worker.joinable()) worker.join();
         }
-        if (writer_.joinable()) writer_.join();
     }
 
     const Options& options_;
     const char separator_;
-    Output& output_;           // the writer's alone while it runs
-    Answerer writerAnswerer_;  // for the batches rendered again
+    Output& output_;  // the writer's (below) until the threads end
     const std::size_t maxInFlight_;
     std::unique_ptr<Batch> current_;  // the reader's batch being filled
     std::uint64_t nextNumber_ = 0;
-    bool inputFailed_ = false;  // the reader's
-    // The writer's:
+    std::size_t batchLines_ = kFirstBatchLines;  // of the batch being filled
+    std::atomic<std::size_t> outputPerLine_{0};  // in the last batch rendered
+    bool inputFailed_ = false;                   // the reader's
+    // The writer's: the thread that sets writing_.
     bool first_ = true;
     int status_ = 0;
     std::exception_ptr failure_;
     std::atomic<bool> stopped_{false};  // a write failed: nothing more is written
     std::mutex mutex_;
-    std::condition_variable work_, ready_, space_, drained_;
+    std::condition_variable work_, space_, drained_;
     std::deque<std::unique_ptr<Batch>> queue_;  // in input order, up to maxInFlight_
     std::size_t taken_ = 0;                     // the batches of queue_ handed to a worker
     std::vector<std::unique_ptr<Batch>> free_;  // written, kept for their storage
     bool closing_ = false;
+    bool writing_ = false;      // a worker has the writer's part
     bool readerWaits_ = false;  // for room in queue_
     std::vector<std::thread> workers_;
-    std::thread writer_;
 };
 
 unsigned ProcessorCount()
