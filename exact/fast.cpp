@@ -83,7 +83,7 @@ FastFraction DecimalFraction(Value m, unsigned k)
     const int twos = std::min(TrailingZeros(static_cast<Unsigned>(m)), static_cast<int>(k));
     m >>= twos;
     unsigned fives = 0;
-    if (static_cast<std::uint64_t>(m) == m) {
+    if (static_cast<Value>(static_cast<std::uint64_t>(m)) == m) {
         auto small = static_cast<std::uint64_t>(m);
         while (fives < k && small % 5 == 0) {
             small /= 5;
