@@ -28,7 +28,7 @@ void Solve(Answer& answer, std::string_view input, std::string_view text, char s
     const Context* shared = &context;
     try {
         FindHits(answer.target, [shared](const Hit& hit) {
-            shared->answer.rows.push_back(Row{hit, FormatHitTexts(hit, shared->answer.target, shared->separator)});
+            shared->answer.rows.emplace_back(hit, shared->answer.target, shared->separator);
         });
     } catch (const std::overflow_error& error) {
         answer.error = error.what();

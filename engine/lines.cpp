@@ -1,5 +1,7 @@
 #include "lines.h"
 
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -19,10 +21,10 @@ using Rendering = char[24];
 
 // f * 10^18 for f = fraction / 2^shift (shift >= 1), rounded to the nearest
 // integer, ties to even: the product held in 128 bits, so exact.
-std::uint64_t ScaledDecimals(std::uint64_t fraction, int shift)
+inline std::uint64_t ScaledDecimals(std::uint64_t fraction, int shift)
 {
     if (fraction == 0 || shift >= 128) return 0;  // f < 2^-64: f * 10^18 < 1/16
-    const render_detail::Wide product = render_detail::Multiply(fraction, kScale);
+    const render_detail::Wide product = render_detail::MultiplyInline(fraction, kScale);
     std::uint64_t quotient;
     bool half;
     bool below;
@@ -54,7 +56,7 @@ struct FractionBits {
     int shift;
 };
 
-FractionBits FractionOf(std::uint64_t significand, int exponent)
+inline FractionBits FractionOf(std::uint64_t significand, int exponent)
 {
     if (exponent >= 63) return {0, 0};
     const int shift = 63 - (exponent == -16383 ? -16382 : exponent);
@@ -82,18 +84,28 @@ void RenderFractionPart(Extended x, Rendering& text)
     *render_detail::WriteFixedDigits(out, decimals, kDecimals) = '\0';
 }
 
-// How many of the nine digits (leading zeros included) of a and b < 10^9
-// agree from the first.
-std::int32_t CommonLeadingDigits(std::uint32_t a, std::uint32_t b)
+// 10^j for j = 0 .. 18.
+constexpr std::array<std::uint64_t, kDecimals + 1> kPlaces = [] {
+    std::array<std::uint64_t, kDecimals + 1> places{};
+    places[0] = 1;
+    for (int j = 1; j <= kDecimals; ++j) places[j] = places[j - 1] * 10;
+    return places;
+}();
+
+// How many of the 18 digits (leading zeros included) of a and b < 10^18
+// agree from the first: 18 less the fewest last digits whose removal leaves
+// the same number. With d = |a - b| of t digits (10^(t-1) <= d < 10^t) the
+// last t - 1 are too few, and after t the rests differ by at most one; only
+// a carry through nines takes more.
+std::int32_t CommonLeadingDigits(std::uint64_t a, std::uint64_t b)
 {
-    constexpr std::uint32_t kPlaces[9] = {100000000, 10000000, 1000000, 100000, 10000, 1000, 100, 10, 1};
-    std::int32_t count = 0;
-#pragma GCC unroll 9
-    for (int i = 0; i < 9; ++i) {
-        if (a / kPlaces[i] != b / kPlaces[i]) break;
-        ++count;
-    }
-    return count;
+    if (a == b) return kDecimals;
+    const std::uint64_t high = a > b ? a : b, low = a > b ? b : a;
+    const std::uint64_t d = high - low;
+    int places = (std::bit_width(d) * 1233) >> 12;  // t or t - 1
+    places += d >= kPlaces[places] ? 1 : 0;
+    while (high / kPlaces[places] * kPlaces[places] > low) ++places;
+    return kDecimals - places;
 }
 
 char* Append(char* out, const char* text, std::size_t size)
@@ -122,17 +134,10 @@ std::int32_t CountAgreeingDecimals(Extended x, Extended c)
         if (xExponent != 16384 && cExponent != 16384) {
             const auto [xFraction, xShift] = FractionOf(xSignificand, xExponent);
             const auto [cFraction, cShift] = FractionOf(cSignificand, cExponent);
-            const std::uint64_t first = ScaledDecimals(xFraction, xShift) % kScale;
-            const std::uint64_t second = ScaledDecimals(cFraction, cShift) % kScale;
-            // Nine digits at a time, the first nine first, each in 32-bit
-            // arithmetic.
-            constexpr std::uint64_t kNine = 1000000000;
-            const auto firstHigh = static_cast<std::uint32_t>(first / kNine);
-            const auto secondHigh = static_cast<std::uint32_t>(second / kNine);
-            if (firstHigh != secondHigh) return CommonLeadingDigits(firstHigh, secondHigh);
-            const std::int32_t count = 9 + CommonLeadingDigits(static_cast<std::uint32_t>(first % kNine),
-                                                               static_cast<std::uint32_t>(second % kNine));
-            return count;
+            // A fraction part that rounds up to 1 renders as "1." and 18 zeros.
+            const auto decimals = [](std::uint64_t scaled) { return scaled >= kScale ? scaled - kScale : scaled; };
+            return CommonLeadingDigits(decimals(ScaledDecimals(xFraction, xShift)),
+                                       decimals(ScaledDecimals(cFraction, cShift)));
         }
     }
     Rendering first;
@@ -169,6 +174,7 @@ HitTexts FormatHitTexts(const Hit& hit, Extended x, char separator)
         out = Append(out, " zc)", 4);
     }
     texts.starts_[3] = static_cast<std::uint8_t>(out - begin);
+    std::memset(out, 0, HitTexts::kPieceCopySize);
     return texts;
 }
 

@@ -75,9 +75,10 @@ public:
 private:
     friend HitTexts FormatHitTexts(const Hit& hit, Extended x, char separator);
     // The three lines are at most 83 characters: a fixed-size copy from the
-    // start of any of them stays within the buffer. Zeros past the lines, so
-    // that such a copy reads only set bytes.
-    char text_[128]{};
+    // start of any of them stays within the buffer. FormatHitTexts writes
+    // zeros for kPieceCopySize bytes past the lines, so that such a copy
+    // reads only set bytes.
+    char text_[128];
     std::uint8_t starts_[4];
     std::uint8_t numeratorLength_;
     std::int32_t agreeing_;

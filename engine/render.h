@@ -79,6 +79,17 @@ struct Wide {
 // (and always for the Portable form) from 32-bit halves.
 Wide Multiply(std::uint64_t a, std::uint64_t b);
 Wide MultiplyPortable(std::uint64_t a, std::uint64_t b);
+// Multiply's product, inline for the renderers' inner steps.
+inline Wide MultiplyInline(std::uint64_t a, std::uint64_t b)
+{
+#if defined(__SIZEOF_INT128__)
+    __extension__ using Unsigned128 = unsigned __int128;
+    const Unsigned128 product = static_cast<Unsigned128>(a) * b;
+    return {static_cast<std::uint64_t>(product >> 64), static_cast<std::uint64_t>(product)};
+#else
+    return MultiplyPortable(a, b);
+#endif
+}
 
 // The magnitude m * 2^e (m > 0) rounded to 15 significant digits:
 // digits * 10^(exponent - 15) with 10^14 <= digits < 10^15, so that

@@ -26,6 +26,7 @@
 #include <limits>
 
 #include "lines.h"
+#include "render.h"
 #include "search.h"
 #include "target.h"
 
@@ -65,10 +66,10 @@ inline void WalkHits(const HitHandler& onHit, const PumpEvents* pump) { WalkHits
 // that order.
 inline void AppendHitLines(const Hit& hit, const Extended& x, LineSink& fractions, LineSink& ratios, LineSink& values)
 {
-    const auto lines = FormatHitLines(hit, x);
-    fractions.Add(lines[0]);
-    ratios.Add(lines[1]);
-    values.Add(lines[2]);
+    const HitTexts texts = FormatHitTexts(hit, x, DecimalSeparator);
+    fractions.Add(texts.Fraction());
+    ratios.Add(texts.Ratio());
+    values.Add(texts.Value());
 }
 
 }  // namespace rationary
