@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "extended_bits.h"
 #include "render.h"
@@ -92,6 +93,16 @@ constexpr std::array<std::uint64_t, kDecimals + 1> kPlaces = [] {
     return places;
 }();
 
+// Whether a and b are the same but for their last places digits: a division
+// by each constant 10^places, which the compiler makes a multiplication.
+template <int... Places>
+bool SameAbove(std::uint64_t a, std::uint64_t b, int places, std::integer_sequence<int, Places...>)
+{
+    bool same = false;
+    static_cast<void>(((places == Places ? (same = a / kPlaces[Places] == b / kPlaces[Places], true) : false) || ...));
+    return same;
+}
+
 // How many of the 18 digits (leading zeros included) of a and b < 10^18
 // agree from the first: 18 less the fewest last digits whose removal leaves
 // the same number. With d = |a - b| of t digits (10^(t-1) <= d < 10^t) the
@@ -104,7 +115,7 @@ std::int32_t CommonLeadingDigits(std::uint64_t a, std::uint64_t b)
     const std::uint64_t d = high - low;
     int places = (std::bit_width(d) * 1233) >> 12;  // t or t - 1
     places += d >= kPlaces[places] ? 1 : 0;
-    while (high / kPlaces[places] * kPlaces[places] > low) ++places;
+    while (!SameAbove(high, low, places, std::make_integer_sequence<int, kDecimals + 1>{})) ++places;
     return kDecimals - places;
 }
 

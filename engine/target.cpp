@@ -58,22 +58,22 @@ Extended ParseTarget(std::string_view text)
     std::uint64_t whole = 0;  // the digits read so far, while they are exact
     int digits = 0;
     Extended value = 0;
+    const auto readDigits = [&] {
+        for (; position != end && IsDigit(*position); ++position) {
+            if (digits < kExactDigits) {
+                whole = whole * 10 + static_cast<std::uint64_t>(*position - '0');
+                if (++digits == kExactDigits) value = static_cast<Extended>(whole);
+            } else {
+                value = AppendDigit(value, *position);
+            }
+        }
+    };
+    readDigits();
     std::int32_t fractionDigits = 0;
-    bool separatorSeen = false;
-    for (; position != end; ++position) {
-        const char ch = *position;
-        if (!IsDigit(ch)) {
-            if (separatorSeen || !IsSeparator(ch)) break;
-            separatorSeen = true;
-            continue;
-        }
-        fractionDigits += separatorSeen ? 1 : 0;
-        if (digits < kExactDigits) {
-            whole = whole * 10 + static_cast<std::uint64_t>(ch - '0');
-            if (++digits == kExactDigits) value = static_cast<Extended>(whole);
-        } else {
-            value = AppendDigit(value, ch);
-        }
+    if (position != end && IsSeparator(*position)) {
+        const char* const first = ++position;
+        readDigits();
+        fractionDigits = static_cast<std::int32_t>(position - first);
     }
     if (digits < kExactDigits) value = static_cast<Extended>(whole);
     return value / PowerOfTen(fractionDigits);
