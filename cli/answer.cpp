@@ -23,12 +23,13 @@ void Solve(Answer& answer, std::string_view input, std::string_view text, char s
     // storage, so no number costs an allocation for it.
     struct Context {
         Answer& answer;
+        TargetDecimals target;
         char separator;
-    } context{answer, separator};
+    } context{answer, TargetDecimals(answer.target), separator};
     const Context* shared = &context;
     try {
         FindHits(answer.target, [shared](const Hit& hit) {
-            shared->answer.rows.emplace_back(hit, shared->answer.target, shared->separator);
+            shared->answer.rows.emplace_back(hit, shared->target, shared->separator);
         });
     } catch (const std::overflow_error& error) {
         answer.error = error.what();

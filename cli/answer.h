@@ -15,7 +15,8 @@ namespace rationary::cli {
 
 struct Row {
     // The texts rendered straight into the row, with no copy of their own.
-    Row(const Hit& found, Extended target, char separator) : hit(found), texts(FormatHitTexts(found, target, separator))
+    Row(const Hit& found, const TargetDecimals& target, char separator)
+        : hit(found), texts(FormatHitTexts(found, target, separator))
     {
     }
     Hit hit;

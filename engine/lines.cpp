@@ -134,21 +134,36 @@ std::string lines_detail::FractionPartText(Extended x)
     return text;
 }
 
-std::int32_t CountAgreeingDecimals(Extended x, Extended c)
+TargetDecimals::TargetDecimals(Extended x) : value_(x)
 {
+    if (!(x >= 0)) return;
+    const auto [significand, exponent] = BitsOf(x);
+    if (exponent == 16384) return;
+    const auto [fraction, shift] = FractionOf(significand, exponent);
+    decimals_ = Decimals(fraction, shift);
+    plain_ = true;
+}
+
+std::uint64_t TargetDecimals::Decimals(std::uint64_t fraction, int shift)
+{
+    // A fraction part that rounds up to 1 renders as "1." and 18 zeros.
+    const std::uint64_t scaled = ScaledDecimals(fraction, shift);
+    return scaled >= kScale ? scaled - kScale : scaled;
+}
+
+std::int32_t CountAgreeingDecimals(Extended x, Extended c) { return CountAgreeingDecimals(TargetDecimals(x), c); }
+
+std::int32_t CountAgreeingDecimals(const TargetDecimals& target, Extended c)
+{
+    const Extended x = target.value_;
     if (x == c) return -1;
-    if (x >= 0 && c >= 0) {
+    if (target.plain_ && c >= 0) {
         // Both renderings are "0." or "1." and 18 decimals: the decimals
         // compared as numbers, digit by digit from the first.
-        const auto [xSignificand, xExponent] = BitsOf(x);
-        const auto [cSignificand, cExponent] = BitsOf(c);
-        if (xExponent != 16384 && cExponent != 16384) {
-            const auto [xFraction, xShift] = FractionOf(xSignificand, xExponent);
-            const auto [cFraction, cShift] = FractionOf(cSignificand, cExponent);
-            // A fraction part that rounds up to 1 renders as "1." and 18 zeros.
-            const auto decimals = [](std::uint64_t scaled) { return scaled >= kScale ? scaled - kScale : scaled; };
-            return CommonLeadingDigits(decimals(ScaledDecimals(xFraction, xShift)),
-                                       decimals(ScaledDecimals(cFraction, cShift)));
+        const auto [significand, exponent] = BitsOf(c);
+        if (exponent != 16384) {
+            const auto [fraction, shift] = FractionOf(significand, exponent);
+            return CommonLeadingDigits(target.decimals_, TargetDecimals::Decimals(fraction, shift));
         }
     }
     Rendering first;
@@ -161,6 +176,11 @@ std::int32_t CountAgreeingDecimals(Extended x, Extended c)
 }
 
 HitTexts FormatHitTexts(const Hit& hit, Extended x, char separator)
+{
+    return FormatHitTexts(hit, TargetDecimals(x), separator);
+}
+
+HitTexts FormatHitTexts(const Hit& hit, const TargetDecimals& x, char separator)
 {
     HitTexts texts;
     char* const begin = texts.text_;
