@@ -33,9 +33,9 @@ std::array<std::string, 3> LineTexts(std::int64_t p, std::int32_t q, std::string
     // The operations of the search's step, in its order.
     const Extended denominator = q;
     const Extended c = static_cast<Extended>(p) / denominator;
-    const Extended e = std::fabs(c - x);
+    const Extended e = Abs(c - x);
     const Extended bound = HurwitzBound / (denominator * denominator);
-    return FormatHitLines(Hit{p, q, c, static_cast<float>(e / bound)}, x, separator);
+    return FormatHitLines(Hit{p, q, c, ToFloat(e / bound)}, x, separator);
 }
 
 std::string RealText(double value, char separator) { return FloatToStr(value, separator); }
