@@ -48,7 +48,10 @@ Output:
       --decimal-separator=C  render decimals with C; by default text uses the
                                locale's separator, tsv, csv and json '.'
 
-Input:
+Input and answering:
+      --jobs=N               answer with N threads at once, the output still in
+                               the input's order; 0 or auto: one per processor
+                               (1 by default)
       --lenient              read every text as the window's entry does (not
                                with a query)
       --                     end the options: every later argument is a NUMBER
@@ -87,6 +90,21 @@ std::optional<Format> FormatNamed(std::string_view name)
 // same rule the window applies to the locale's separator.
 bool IsUsableSeparator(std::string_view text) { return text.size() == 1 && text[0] > 0x20 && text[0] < 0x7F; }
 
+// "auto" and "0" for one thread per processor (0 here), else 1 to kMaxJobs
+// in decimal digits.
+std::optional<unsigned> JobsNamed(std::string_view text)
+{
+    if (text == "auto") return 0;
+    if (text.empty() || text.size() > 3) return std::nullopt;
+    unsigned jobs = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        jobs = jobs * 10 + static_cast<unsigned>(c - '0');
+    }
+    if (jobs > kMaxJobs) return std::nullopt;
+    return jobs;
+}
+
 }  // namespace
 
 Command ParseArguments(const std::vector<std::string_view>& arguments)
@@ -113,7 +131,8 @@ Command ParseArguments(const std::vector<std::string_view>& arguments)
 
         bool queryTakesValue = false;
         const bool isQuery = IsQueryOption(name, &queryTakesValue);
-        const bool takesValue = name == "--format" || name == "--decimal-separator" || (isQuery && queryTakesValue);
+        const bool takesValue =
+            name == "--format" || name == "--decimal-separator" || name == "--jobs" || (isQuery && queryTakesValue);
         const bool isFlag = name == "--no-header" || name == "--cf" || name == "--lenient" || name == "--help" ||
                             name == "--version" || (isQuery && !queryTakesValue);
         if (!takesValue && !isFlag) {
@@ -143,6 +162,14 @@ Command ParseArguments(const std::vector<std::string_view>& arguments)
                 return UsageError{"invalid format " + QuoteForMessage(*value) + " (text, tsv, csv or json)"};
             }
             options.format = *format;
+        }
+        if (name == "--jobs") {
+            const auto jobs = JobsNamed(*value);
+            if (!jobs) {
+                return UsageError{"invalid number of jobs " + QuoteForMessage(*value) + " (0 to " +
+                                  std::to_string(kMaxJobs) + ", or auto)"};
+            }
+            options.jobs = *jobs;
         }
         if (name == "--decimal-separator") {
             if (!IsUsableSeparator(*value)) {

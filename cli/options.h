@@ -19,6 +19,9 @@ struct Options {
     bool cf = false;                       // add the continued fraction of every fraction
     bool lenient = false;                  // read texts as the window's entry does
     std::optional<char> decimalSeparator;  // overrides the format's own rule
+    // The threads that answer: 1 answers on the reading thread itself, 0
+    // means one per processor (--jobs=0 or --jobs=auto).
+    unsigned jobs = 1;
     // The texts to answer, in order; "-" stands for standard input. Empty
     // when no NUMBER was given: then standard input is read.
     std::vector<std::string> numbers;
@@ -40,6 +43,9 @@ using Command = std::variant<Options, ShowHelp, ShowVersion, UsageError>;
 // order, decides. Every argument that does not start with "--" ("-" and
 // "-2.5" included) is a NUMBER.
 Command ParseArguments(const std::vector<std::string_view>& arguments);
+
+// The most threads --jobs can ask for.
+inline constexpr unsigned kMaxJobs = 256;
 
 extern const char* const kUsageLine;
 std::string HelpText();

@@ -2,9 +2,10 @@
 """Checks of rationary-cli from outside, against the engine driver, which
 prints the lines of the window's own search (SearchFractions).
 
-    check_cli.py PROGRAM DRIVER CHECK [TARGETS_FILE]...
+    check_cli.py PROGRAM DRIVER CHECK[:OPTION,...] [TARGETS_FILE]...
 
-CHECK is one of:
+The OPTIONs after CHECK (e.g. interactive:--jobs=2) are given to every run of
+the program. CHECK is one of:
   formats      every format read back (json with json, csv with csv, tsv,
                text split into its columns) equals the driver's lines for
                the targets of the TARGETS_FILEs, read with --lenient
@@ -33,6 +34,7 @@ import threading
 import time
 
 PROGRAM = DRIVER = None
+OPTIONS = []  # given to every run of the program (CHECK:OPTION,...)
 
 
 def fail(message):
@@ -49,7 +51,7 @@ def environment(**extra):
 
 
 def run(arguments, stdin=b"", env=None, timeout=600):
-    return subprocess.run([PROGRAM] + arguments, input=stdin, capture_output=True,
+    return subprocess.run([PROGRAM] + OPTIONS + arguments, input=stdin, capture_output=True,
                           env=env or environment(), timeout=timeout)
 
 
@@ -268,8 +270,8 @@ def read_line(stream, seconds):
 
 
 def check_interactive():
-    process = subprocess.Popen([PROGRAM, "--format=json"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                               stderr=subprocess.PIPE, env=environment())
+    process = subprocess.Popen([PROGRAM, *OPTIONS, "--format=json"], stdin=subprocess.PIPE,
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=environment())
     try:
         for text in [b"3.14159", b"0.5", b"1/3", b"2,5", b"1.41421356"]:
             process.stdin.write(text + b"\n")
@@ -296,7 +298,7 @@ def check_interactive_rows():
     arrive, all of them, before the next line is sent."""
     want = {text: rows for text, (rows, _) in zip([b"0.5", b"3.14159", b"0.001"],
                                                   driver_answers([b"0.5", b"3.14159", b"0.001"]))}
-    process = subprocess.Popen([PROGRAM, "--format=tsv", "0.5", "-"], stdin=subprocess.PIPE,
+    process = subprocess.Popen([PROGRAM, *OPTIONS, "--format=tsv", "0.5", "-"], stdin=subprocess.PIPE,
                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=environment())
     try:
         expect_same("the header", read_line(process.stdout, 10), b"input\tp\tq\tfraction\tratio\tvalue\n")
@@ -327,8 +329,8 @@ def feed_forever(stream):
 
 
 def check_closed_output(ignore_sigpipe):
-    process = subprocess.Popen([PROGRAM, "--format=tsv"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                               stderr=subprocess.PIPE, env=environment(),
+    process = subprocess.Popen([PROGRAM, *OPTIONS, "--format=tsv"], stdin=subprocess.PIPE,
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=environment(),
                                preexec_fn=(lambda: signal.signal(signal.SIGPIPE, signal.SIG_IGN))
                                if ignore_sigpipe else None)
     feeder = threading.Thread(target=feed_forever, args=(process.stdin,), daemon=True)
@@ -354,7 +356,8 @@ def check_pipes():
     check_closed_output(False)
     check_closed_output(True)
     with open("/dev/full", "wb") as full:
-        result = subprocess.run([PROGRAM, "0.5"], stdout=full, stderr=subprocess.PIPE, env=environment(), timeout=60)
+        result = subprocess.run([PROGRAM, *OPTIONS, "0.5"], stdout=full, stderr=subprocess.PIPE, env=environment(),
+                                timeout=60)
     expect_same("to a full disk: the message", result.stderr.decode(),
                 "rationary-cli: write error: No space left on device\n")
     expect_same("to a full disk: exit status", result.returncode, 1)
@@ -363,8 +366,8 @@ def check_pipes():
 
 def check_memory():
     size = 1 << 30
-    process = subprocess.Popen([PROGRAM], stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                               env=environment())
+    process = subprocess.Popen([PROGRAM, *OPTIONS], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                               stderr=subprocess.PIPE, env=environment())
     outputs = {}
 
     def collect(name, stream):
@@ -395,7 +398,7 @@ def check_memory():
 def counted_run(arguments, stdin, stdout, feed=None):
     """Runs the program to its end and returns (exit status, its /proc/PID/io
     counts), read after it has ended but before it is reaped."""
-    process = subprocess.Popen([PROGRAM] + arguments, stdin=stdin, stdout=stdout, stderr=subprocess.PIPE,
+    process = subprocess.Popen([PROGRAM] + OPTIONS + arguments, stdin=stdin, stdout=stdout, stderr=subprocess.PIPE,
                                env=environment())
     if feed is not None:
         feed(process)
@@ -460,7 +463,10 @@ def check_syscalls():
 
 def main():
     global PROGRAM, DRIVER
+    global OPTIONS
     PROGRAM, DRIVER, check = sys.argv[1:4]
+    check, _, options = check.partition(":")
+    OPTIONS = options.split(",") if options else []
     paths = sys.argv[4:]
     if check == "formats":
         check_formats(paths)

@@ -171,4 +171,22 @@ TEST(Arguments, FirstOfHelpVersionOrErrorDecides)
     }
 }
 
+TEST(Arguments, JobsCountOrAuto)
+{
+    const std::vector<std::pair<std::string_view, unsigned>> good{
+        {"--jobs=1", 1}, {"--jobs=0", 0}, {"--jobs=auto", 0}, {"--jobs=007", 7}, {"--jobs=256", 256}};
+    for (const auto& [argument, jobs] : good) {
+        const auto command = Parse({argument, "0.5"});
+        ASSERT_TRUE(std::holds_alternative<Options>(command)) << argument;
+        EXPECT_EQ(std::get<Options>(command).jobs, jobs) << argument;
+    }
+    EXPECT_EQ(std::get<Options>(Parse({"0.5"})).jobs, 1U);
+    EXPECT_EQ(std::get<Options>(Parse({"--jobs", "3", "--jobs=2"})).jobs, 2U);
+    for (const std::string_view bad :
+         {"--jobs=257", "--jobs=1000", "--jobs=-1", "--jobs=", "--jobs=2x", "--jobs=AUTO", "--jobs= 2", "--jobs=+2"}) {
+        EXPECT_TRUE(std::holds_alternative<UsageError>(Parse({bad}))) << bad;
+    }
+    EXPECT_TRUE(std::holds_alternative<UsageError>(Parse({"--jobs"})));
+}
+
 }  // namespace

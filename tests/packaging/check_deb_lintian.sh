@@ -39,7 +39,7 @@ root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 dpkg-deb -x "$deb" "$root"
 # The engine the programs run is librationary, in its own package beside.
-library_deb=$debs/librationary1_${version}_$(dpkg --print-architecture).deb
+library_deb=$debs/librationary1_${version}_$(deb_arch).deb
 [ -f "$library_deb" ] || fail "no package $library_deb"
 dpkg-deb -x "$library_deb" "$root"
 library=$(find "$root" -name librationary.so.1)

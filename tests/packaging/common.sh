@@ -41,7 +41,7 @@ find_deb() {
 # it) and librationary1, which its programs load, unpacked under ROOT, with
 # LD_LIBRARY_PATH naming the library's folder there.
 unpack_with_library() {
-  local library=$1/librationary1_${2}_$(dpkg --print-architecture).deb
+  local library=$1/librationary1_${2}_$(deb_arch).deb
   [ -f "$library" ] || fail "no package $library"
   dpkg-deb -x "$deb" "$3"
   dpkg-deb -x "$library" "$3"

@@ -50,7 +50,7 @@ struct Bounds {
 
 struct FractionList {
     std::vector<Fraction> fractions;
-    bool cut = false;  // more fractions qualify than the 100,000 a list holds
+    bool cut = false;  // more fractions qualify than the 10,000 a list holds
 };
 
 // x read in the exact syntax, in lowest terms.

@@ -1,0 +1,70 @@
+#!/bin/bash
+# rationary-cli --jobs=2 against --jobs=1, whole process, wall-clock, in one
+# run: the same seeded numbers (0 to 999 with 1 to 12 decimals) read from a
+# file, the answers to /dev/null, in json and in tsv. The two runs alternate
+# ROUNDS times so that a change of the machine's load falls on both; the
+# figures are the medians, the ratio that of the medians. On a machine with
+# more than two processors the runs are held to two of them (taskset), the
+# machine the goal is set for. The load (uptime) is shown before and after.
+#   bench/cli_jobs.sh BUILD_DIR [COUNT] [ROUNDS]
+# e.g. bench/cli_jobs.sh build 100000 7
+set -euo pipefail
+build=$1 count=${2:-100000} rounds=${3:-7}
+cli=$build/cli/rationary-cli
+[ -x "$cli" ] || { echo "no program $cli (build it first)" >&2; exit 2; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+python3 - "$count" >"$work/numbers.txt" <<'EOF'
+import random, sys
+rng = random.Random(20261217)
+for _ in range(int(sys.argv[1])):
+    places = rng.randrange(1, 13)
+    print(f"{rng.randrange(1000)}." + "".join(rng.choice("0123456789") for _ in range(places)))
+EOF
+
+# Two processors of those this process may use, when there are more.
+pin=()
+cpus=$(nproc)
+if [ "$cpus" -gt 2 ] && command -v taskset >/dev/null; then
+  two=$(python3 -c 'import os; print(",".join(map(str, sorted(os.sched_getaffinity(0))[:2])))')
+  pin=(taskset -c "$two")
+  echo "processors: $cpus, the runs held to processors $two"
+else
+  echo "processors: $cpus"
+fi
+echo "load before: $(uptime)"
+
+# Prints "WALL CPU" in seconds of one run.
+measure() {
+  local times
+  TIMEFORMAT='%R %U %S'
+  times=$({ time "${pin[@]}" "$cli" "$@" <"$work/numbers.txt" >/dev/null 2>"$work/stderr"; } 2>&1)
+  [ ! -s "$work/stderr" ] || { echo "rationary-cli $*: $(head -c 300 "$work/stderr")" >&2; exit 1; }
+  awk '{ printf "%.4f %.4f\n", $1, $2 + $3 }' <<<"$times"
+}
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+printf '%-6s %-8s %12s %12s %14s\n' format jobs "wall s" "cpu s" "wall us/number"
+for format in json tsv; do
+  "$cli" --format=$format --jobs=1 <"$work/numbers.txt" >"$work/one"
+  "$cli" --format=$format --jobs=2 <"$work/numbers.txt" >"$work/two"
+  cmp -s "$work/one" "$work/two" || { echo "--format=$format: --jobs=2 differs from --jobs=1" >&2; exit 1; }
+  : >"$work/times1"; : >"$work/times2"
+  for _ in $(seq "$rounds"); do
+    measure --format=$format --jobs=1 >>"$work/times1"
+    measure --format=$format --jobs=2 >>"$work/times2"
+  done
+  for jobs in 1 2; do
+    wall=$(cut -d' ' -f1 "$work/times$jobs" | median)
+    cpu=$(cut -d' ' -f2 "$work/times$jobs" | median)
+    printf '%-6s %-8s %12.4f %12.4f %14.3f\n' "$format" "--jobs=$jobs" "$wall" "$cpu" \
+      "$(awk -v w="$wall" -v n="$count" 'BEGIN { print w * 1e6 / n }')"
+    eval "wall$jobs=$wall"
+  done
+  # shellcheck disable=SC2154  # set by the eval above
+  awk -v a="$wall1" -v b="$wall2" -v f="$format" 'BEGIN { printf "%-6s --jobs=2 is %.2fx --jobs=1 (goal 1.7x)\n", f, a / b }'
+done
+echo "load after: $(uptime)"
