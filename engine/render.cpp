@@ -342,7 +342,7 @@ inline char* WriteSignificant(char* out, bool negative, Significant value, char 
         // (zeros after them, so that the copy reads only written bytes).
         StoreDigits(out + 16, 0);
         StoreDigits(out + 24, 0);
-        char rest[16];
+        std::uint64_t rest[2];
         std::memcpy(rest, out + E, sizeof rest);
         std::memcpy(out + E + 1, rest, sizeof rest);
         out[E] = separator;
