@@ -25,25 +25,9 @@ using Rendering = char[24];
 inline std::uint64_t ScaledDecimals(std::uint64_t fraction, int shift)
 {
     if (fraction == 0 || shift >= 128) return 0;  // f < 2^-64: f * 10^18 < 1/16
-    const render_detail::Wide product = render_detail::MultiplyInline(fraction, kScale);
-    std::uint64_t quotient;
-    bool half;
-    bool below;
-    if (shift < 64) {
-        quotient = (product.low >> shift) | (product.high << (64 - shift));
-        half = ((product.low >> (shift - 1)) & 1) != 0;
-        below = (product.low & ((std::uint64_t{1} << (shift - 1)) - 1)) != 0;
-    } else if (shift == 64) {
-        quotient = product.high;
-        half = (product.low >> 63) != 0;
-        below = (product.low << 1) != 0;
-    } else {
-        quotient = product.high >> (shift - 64);
-        half = ((product.high >> (shift - 65)) & 1) != 0;
-        below = (product.high & ((std::uint64_t{1} << (shift - 65)) - 1)) != 0 || product.low != 0;
-    }
-    if (half && (below || (quotient & 1) != 0)) ++quotient;
-    return quotient;
+    const auto [quotient, roundUp] =
+        render_detail::ShiftRightRounding(render_detail::MultiplyInline(fraction, kScale), shift);
+    return quotient + (roundUp ? 1 : 0);
 }
 
 // The fraction part x - trunc(x) rendered as "%.18Lf" renders it, from the

@@ -225,28 +225,13 @@ Significant SignificantDigits(std::uint64_t m, int e)
             if (k <= 19 && m < (std::uint64_t{1} << 53)) {
                 // A double's significand times 10^k < 2^64: one product,
                 // below 2^117.
-                const Wide product = MultiplyInline(m, kPowersOfTen[k].low);
-                std::uint64_t n;
-                bool half;
-                bool below;
-                if (s < 64) {
-                    n = (product.low >> s) | (product.high << (64 - s));
-                    half = ((product.low >> (s - 1)) & 1) != 0;
-                    below = (product.low & ((std::uint64_t{1} << (s - 1)) - 1)) != 0;
-                } else if (s == 64) {
-                    n = product.high;
-                    half = (product.low >> 63) != 0;
-                    below = (product.low << 1) != 0;
-                } else if (s < 128) {
-                    n = product.high >> (s - 64);
-                    half = ((product.high >> (s - 65)) & 1) != 0;
-                    below = (product.high & ((std::uint64_t{1} << (s - 65)) - 1)) != 0 || product.low != 0;
-                } else {
-                    n = 0;  // below 2^117 / 2^128: cannot be, the estimate keeps n >= 10^14
-                    half = below = false;
-                }
+                // (s >= 128 leaves below 2^117 / 2^128: cannot be, the
+                // estimate keeps n >= 10^14.)
+                const Shifted shifted =
+                    s < 128 ? ShiftRightRounding(MultiplyInline(m, kPowersOfTen[k].low), s) : Shifted{0, false};
+                std::uint64_t n = shifted.quotient;
                 if (n >= kBeyond15) continue;  // the estimate was one too low
-                if (half && (below || (n & 1) != 0)) ++n;
+                if (shifted.roundUp) ++n;
                 if (n == kBeyond15) return {kLowest15, exponent + 1};
                 return {n, exponent};
             }
@@ -368,25 +353,11 @@ inline bool DoubleSignificant(std::uint64_t m, int e, Significant& result)
     const int k = 15 - exponent;
     const int s = -e;
     if (e >= 0 || k < 0 || k > 19 || s >= 128) return false;
-    const render_detail::Wide product = render_detail::MultiplyInline(m, render_detail::kPowersOfTen[k].low);
-    std::uint64_t n;
-    bool half;
-    bool below;
-    if (s < 64) {
-        n = (product.low >> s) | (product.high << (64 - s));
-        half = ((product.low >> (s - 1)) & 1) != 0;
-        below = (product.low & ((std::uint64_t{1} << (s - 1)) - 1)) != 0;
-    } else if (s == 64) {
-        n = product.high;
-        half = (product.low >> 63) != 0;
-        below = (product.low << 1) != 0;
-    } else {
-        n = product.high >> (s - 64);
-        half = ((product.high >> (s - 65)) & 1) != 0;
-        below = (product.high & ((std::uint64_t{1} << (s - 65)) - 1)) != 0 || product.low != 0;
-    }
+    const render_detail::Shifted shifted =
+        render_detail::ShiftRightRounding(render_detail::MultiplyInline(m, render_detail::kPowersOfTen[k].low), s);
+    std::uint64_t n = shifted.quotient;
     if (n >= render_detail::kBeyond15) return false;  // the estimate was one too low
-    if (half && (below || (n & 1) != 0)) ++n;
+    if (shifted.roundUp) ++n;
     result =
         n == render_detail::kBeyond15 ? Significant{render_detail::kLowest15, exponent + 1} : Significant{n, exponent};
     return true;
