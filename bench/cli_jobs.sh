@@ -24,13 +24,24 @@ for _ in range(int(sys.argv[1])):
     print(f"{rng.randrange(1000)}." + "".join(rng.choice("0123456789") for _ in range(places)))
 EOF
 
-# Two processors of those this process may use, when there are more.
+# Two processors of those this process may use, when there are more: the
+# two idlest over half a second (the machine may be shared).
 pin=()
 cpus=$(nproc)
 if [ "$cpus" -gt 2 ] && command -v taskset >/dev/null; then
-  two=$(python3 -c 'import os; print(",".join(map(str, sorted(os.sched_getaffinity(0))[:2])))')
+  two=$(python3 - <<'EOF'
+import os, time
+def idle():
+    with open("/proc/stat") as stat:
+        return {int(f[0][3:]): int(f[4]) + int(f[5]) for f in (line.split() for line in stat)
+                if f[0].startswith("cpu") and f[0] != "cpu"}
+before = idle(); time.sleep(0.5); after = idle()
+allowed = sorted(os.sched_getaffinity(0), key=lambda cpu: before.get(cpu, 0) - after.get(cpu, 0))
+print(",".join(map(str, sorted(allowed[:2]))))
+EOF
+)
   pin=(taskset -c "$two")
-  echo "processors: $cpus, the runs held to processors $two"
+  echo "processors: $cpus, the runs held to the two idlest, $two"
 else
   echo "processors: $cpus"
 fi

@@ -196,7 +196,7 @@ private:
         LineOutcome outcome;
         SolveQuery(query_, text.kept, text.length, options_.query);
         AppendQueryRendering(out, query_, options_, first, separator_);
-        outcome.answered = query_.number.has_value();
+        outcome.answered = query_.Read();
         if (query_.error) outcome.message = QuoteForMessage(query_.input) + ": " + *query_.error;
         return outcome;
     }
@@ -300,7 +300,7 @@ public:
         line.kept.assign(text.kept);
         line.length = text.length;
         batch.keptBytes += text.kept.size();
-        if (batch.count == kBatchLines || batch.keptBytes >= kBatchBytes) Dispatch();
+        if (batch.count >= batchLines_ || batch.keptBytes >= kBatchBytes) Dispatch();
     }
 
     bool BeforeWait() override
@@ -332,8 +332,15 @@ public:
     }
 
 private:
+    // A batch: up to kBatchLines lines or kBatchBytes of text, and about
+    // kBatchOutput bytes of answers by the size of the last batch's, so that
+    // the batches in flight hold a bounded output even where each answer is
+    // long (a query with a large --max-den). Until one is rendered, a batch
+    // is one line.
     static constexpr std::size_t kBatchLines = 512;
+    static constexpr std::size_t kFirstBatchLines = 1;
     static constexpr std::size_t kBatchBytes = 64 * 1024;
+    static constexpr std::size_t kBatchOutput = 512 * 1024;
 
     struct LineResult {
         std::size_t end = 0;  // where its standard output ends in the batch's
@@ -368,6 +375,8 @@ private:
         }
         if (!batch) batch = std::make_unique<Batch>();
         batch->number = nextNumber_++;
+        const std::size_t perLine = outputPerLine_.load(std::memory_order_relaxed);
+        batchLines_ = perLine == 0 ? kFirstBatchLines : std::clamp<std::size_t>(kBatchOutput / perLine, 1, kBatchLines);
         batch->count = 0;
         batch->keptBytes = 0;
         batch->flushAfter = false;
@@ -398,6 +407,9 @@ private:
         batch.renderedFirst = first;
         batch.answered = false;
         batch.out.clear();
+        // Room for the usual answers at once: no copies as it grows (its
+        // pages are only touched as they are written).
+        batch.out.reserve(kBatchOutput);
         batch.results.resize(batch.count);
         for (std::size_t i = 0; i < batch.count; ++i) {
             LineOutcome outcome = answerer.AnswerText(batch.out, batch.lines[i], first && !batch.answered);
@@ -417,7 +429,13 @@ private:
             Batch& batch = *queue_[taken_++];
             lock.unlock();
             try {
-                if (!stopped_.load(std::memory_order_relaxed)) Render(batch, answerer, batch.number == 0);
+                if (!stopped_.load(std::memory_order_relaxed)) {
+                    Render(batch, answerer, batch.number == 0);
+                    if (batch.count > 0) {
+                        outputPerLine_.store(std::max<std::size_t>(batch.out.size() / batch.count, 1),
+                                             std::memory_order_relaxed);
+                    }
+                }
             } catch (...) {
                 batch.failure = std::current_exception();
             }
@@ -515,7 +533,9 @@ private:
     const std::size_t maxInFlight_;
     std::unique_ptr<Batch> current_;  // the reader's batch being filled
     std::uint64_t nextNumber_ = 0;
-    bool inputFailed_ = false;  // the reader's
+    std::size_t batchLines_ = kFirstBatchLines;  // of the batch being filled
+    std::atomic<std::size_t> outputPerLine_{0};  // in the last batch rendered
+    bool inputFailed_ = false;                   // the reader's
     // The writer's: the thread that sets writing_.
     bool first_ = true;
     int status_ = 0;

@@ -197,6 +197,22 @@ def main():
                 runs += 2
             if b"write error: No space left on device" not in want_full[1]:
                 fail(f"to a full disk: {want_full[1][-200:]!r}")
+        # A read that fails (standard input a folder): its message after the
+        # rows before it, the NUMBERs after it left out.
+        folder = os.open(work, os.O_RDONLY | os.O_DIRECTORY)
+        try:
+            want = subprocess.run([PROGRAM, "--jobs=1", "0.5", "-", "x"], stdin=folder, capture_output=True,
+                                  env=environment(), timeout=60)
+            if b"standard input: Is a directory" not in want.stderr:
+                fail(f"standard input a folder: {want.stderr!r}")
+            for jobs in jobs_list:
+                got = subprocess.run([PROGRAM, f"--jobs={jobs}", "0.5", "-", "x"], stdin=folder, capture_output=True,
+                                     env=environment(), timeout=60)
+                expect_same(f"--jobs={jobs} reading a folder", (got.stdout, got.stderr, got.returncode),
+                            (want.stdout, want.stderr, want.returncode))
+                runs += 1
+        finally:
+            os.close(folder)
         # Through a pipe, in pieces: the answers and messages in the order of
         # the file's.
         for arguments in ([], ["--format=tsv", "--best"]):

@@ -60,6 +60,35 @@ def test_best_is_limit_denominator():
     assert hash(rationary.best("0.5", max_den=10)) == hash(Fraction(1, 2))
 
 
+class Sub(Fraction):
+    """A subclass: read through Fraction's public interface, not its slots."""
+
+    @property
+    def numerator(self):
+        return super().numerator
+
+    @property
+    def denominator(self):
+        return super().denominator
+
+
+@pytest.mark.parametrize("x", [Fraction(-314159, 100000), Fraction(2 ** 63, 3), Fraction(-(2 ** 127) + 1, 2 ** 64),
+                               Fraction(10 ** 40 + 1, 7), Sub(22, 7), Sub(-(10 ** 30), 3)])
+def test_best_builds_and_reads_real_fractions(x):
+    # The module makes its Fractions without Fraction's constructor and reads
+    # them from their slots: what it gives must behave as a Fraction made
+    # the ordinary way in every respect a program can see.
+    got = rationary.best(x, max_den=10 ** 6)
+    want = Fraction(x.numerator, x.denominator).limit_denominator(10 ** 6)
+    assert type(got) is Fraction
+    assert (got.numerator, got.denominator) == (want.numerator, want.denominator)
+    assert math.gcd(got.numerator, got.denominator) == 1 and got.denominator > 0
+    assert hash(got) == hash(want) and repr(got) == repr(want) and str(got) == str(want)
+    assert got + Fraction(1, 3) == want + Fraction(1, 3) and got * 3 == want * 3
+    assert Fraction(str(got)) == got and got.as_integer_ratio() == want.as_integer_ratio()
+    assert type(got.numerator) is int and type(got.denominator) is int
+
+
 def brute_best(value, max_den, side, max_num=None):
     best = None
     for q in range(1, max_den + 1):

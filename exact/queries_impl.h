@@ -1,0 +1,373 @@
+// The algorithms of the queries (queries.h), written once for any integer
+// type I with the arithmetic of the integers and a fraction type F = {I p,
+// I q}: queries.cpp instantiates them on cpp_int, the reference, and fast.cpp
+// on Word, whose arithmetic throws Overflow where a value would not fit. Each
+// takes the helpers Sign, Abs, Negate, Compare, Add, Subtract, MakeFraction,
+// FloorDivide, ContinuedFraction and divide_qr by name for its types; their
+// contracts and the proofs are those of queries.h.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <optional>
+#include <stdexcept>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "queries.h"
+
+namespace rationary::exact::generic {
+
+template <class F>
+struct List {
+    std::vector<F> fractions;
+    bool cut = false;
+};
+
+// A pair (p, q) not necessarily in lowest terms: the convergents and their
+// combinations are in lowest terms by construction (F1), 1/0 included.
+template <class I>
+struct Pair {
+    I p;
+    I q;
+};
+
+template <class I>
+Pair<I> Combine(const Pair<I>& base, const I& j, const Pair<I>& step)
+{
+    return Pair<I>{base.p + j * step.p, base.q + j * step.q};
+}
+
+template <class F, class I>
+F ToFraction(const Pair<I>& pair)
+{
+    return F{pair.p, pair.q};
+}
+
+// |a - y| * y.q, not reduced: a key that orders the distances to one y.
+// Reducing would cost a gcd of y's size for every candidate; the key's
+// denominator stays a.q, so comparing two keys multiplies y-sized numbers
+// only by small ones.
+template <class F>
+F Distance(const F& a, const F& y)
+{
+    std::remove_cvref_t<decltype(a.p)> gap = a.p * y.q - y.p * a.q;
+    if (gap < 0) gap = -gap;
+    return F{std::move(gap), a.q};
+}
+
+// The mirror image of a list or a fraction for a negative x.
+template <class F>
+F Mirror(F a, bool negative)
+{
+    return negative ? Negate(std::move(a)) : std::move(a);
+}
+
+inline Side MirrorSide(Side side, bool negative)
+{
+    if (!negative || side == Side::Either) return side;
+    return side == Side::Below ? Side::Above : Side::Below;
+}
+
+// The largest j <= limit with base.q + j step.q <= N and base.p + j step.p
+// <= M (base satisfies both, but for h_{-1} = 1/0 under M = 0).
+template <class I>
+I LargestStep(const Pair<I>& base, const Pair<I>& step, const I& limit, const I& maxDenominator,
+              const std::optional<I>& maxNumerator)
+{
+    // h_{-1} = 1/0 itself is out of a bound |p| <= 0: nothing on its run.
+    if (maxNumerator && base.p > *maxNumerator) return 0;
+    I j = limit;
+    if (step.q > 0) j = std::min(j, I((maxDenominator - base.q) / step.q));
+    if (maxNumerator && step.p > 0) j = std::min(j, I((*maxNumerator - base.p) / step.p));
+    return j;
+}
+
+template <class F>
+struct Bracket {
+    std::optional<F> lower;  // the largest allowed fraction <= y
+    std::optional<F> upper;  // the smallest allowed fraction >= y
+};
+
+// For y >= 0 under q <= N, p <= M (F2): walk the semiconvergents; the first
+// run that the bounds cut at j < a_k ends with the pair (h_{k-2} + j h_{k-1},
+// h_{k-1}), Farey neighbours around y whose mediant is out of bounds, so
+// nothing allowed lies strictly between them.
+template <class F, class I>
+Bracket<F> BracketOf(const F& y, const I& maxDenominator, const std::optional<I>& maxNumerator)
+{
+    const auto terms = ContinuedFraction(y);
+    Pair<I> before{0, 1};  // h_{k-2}
+    Pair<I> last{1, 0};    // h_{k-1}
+    for (std::size_t k = 0; k < terms.size(); ++k) {
+        const I j = LargestStep(before, last, terms[k], maxDenominator, maxNumerator);
+        if (j < terms[k]) {
+            // j = 0 at k = 1 leaves h_{-1} = 1/0: nothing on that side.
+            const Pair<I> cutPair = Combine(before, j, last);
+            std::optional<F> cut;
+            if (cutPair.q > 0) cut = ToFraction<F>(cutPair);
+            std::optional<F> other;
+            if (last.q > 0) other = ToFraction<F>(last);
+            if (k % 2 == 0) return Bracket<F>{std::move(cut), std::move(other)};
+            return Bracket<F>{std::move(other), std::move(cut)};
+        }
+        Pair<I> next = Combine(before, terms[k], last);
+        before = std::move(last);
+        last = std::move(next);
+    }
+    return Bracket<F>{y, y};  // y itself is allowed
+}
+
+template <class F, class I>
+std::optional<F> BestOf(const F& x, const I& maxDenominator, const std::optional<I>& maxNumerator, Side side)
+{
+    const bool negative = Sign(x) < 0;
+    const Bracket<F> bracket = BracketOf(Abs(x), maxDenominator, maxNumerator);
+    std::optional<F> lower;
+    std::optional<F> upper;
+    if (negative) {
+        if (bracket.upper) lower = Negate(*bracket.upper);
+        if (bracket.lower) upper = Negate(*bracket.lower);
+    } else {
+        lower = bracket.lower;
+        upper = bracket.upper;
+    }
+    if (side == Side::Below) return lower;
+    if (side == Side::Above) return upper;
+    if (!lower) return upper;
+    if (!upper) return lower;
+    if (*lower == *upper) return lower;  // x itself
+    const int order = Compare(Distance(*lower, x), Distance(*upper, x));
+    if (order < 0) return lower;
+    if (order > 0) return upper;
+    // A tie (or lower = upper = x): the smaller denominator, then the
+    // smaller fraction.
+    if (upper->q < lower->q) return upper;
+    return lower;
+}
+
+template <class F, class I>
+List<F> BestAllOf(const F& x, const I& maxDenominator, Side asked)
+{
+    const bool negative = Sign(x) < 0;
+    const F y = Abs(x);
+    const Side side = MirrorSide(asked, negative);
+    const auto terms = ContinuedFraction(y);
+    const std::size_t n = terms.size() - 1;
+    List<F> list;
+    std::optional<F> best;  // the distance of the closest fraction so far, on the side asked for
+
+    auto list1 = [&](F candidate, const F& distance) {
+        if (side == Side::Either && Sign(distance) != 0) {
+            // The fraction of the same denominator on the other side of y.
+            const I rivalP = Compare(candidate, y) < 0 ? I(candidate.p + 1) : I(candidate.p - 1);
+            if (Compare(Distance(F{rivalP, candidate.q}, y), distance) <= 0) return true;
+        }
+        if (list.fractions.size() == kMaxListLength) {
+            list.cut = true;
+            return false;
+        }
+        list.fractions.push_back(Mirror(std::move(candidate), negative));
+        return true;
+    };
+
+    // h_0 = a0/1 lies below y (or is y).
+    {
+        const F h0{terms[0], 1};
+        if (side != Side::Above || n == 0) {
+            const F distance = Distance(h0, y);
+            list1(h0, distance);
+            best = distance;
+        }
+    }
+    Pair<I> before{1, 0};       // h_{k-2} for k = 1
+    Pair<I> last{terms[0], 1};  // h_{k-1}
+    for (std::size_t k = 1; k <= n && !list.cut; ++k) {
+        const I jLast = LargestStep(before, last, terms[k], maxDenominator, std::optional<I>());
+        const bool runSide = side == Side::Either || (side == Side::Below) == (k % 2 == 0);
+        I jFirst = 1;
+        if (!runSide) jFirst = (k == n && jLast == terms[k]) ? jLast : jLast + 1;  // only y itself
+        if (jFirst <= jLast) {
+            // The first j in [jFirst, jLast] that is closer than the best so
+            // far: the distances fall with j.
+            auto distanceAt = [&](const I& j) { return Distance(ToFraction<F>(Combine(before, j, last)), y); };
+            auto beats = [&](const I& j) { return !best || Compare(distanceAt(j), *best) < 0; };
+            if (beats(jLast)) {
+                I low = jFirst;
+                I high = jLast;
+                while (low < high) {
+                    const I middle = (low + high) / 2;
+                    if (beats(middle)) {
+                        high = middle;
+                    } else {
+                        low = middle + 1;
+                    }
+                }
+                for (I j = low; j <= jLast; ++j) {
+                    const F candidate = ToFraction<F>(Combine(before, j, last));
+                    if (!list1(candidate, Distance(candidate, y))) break;
+                }
+                best = distanceAt(jLast);
+            }
+        }
+        if (jLast < terms[k]) break;
+        Pair<I> next = Combine(before, terms[k], last);
+        before = std::move(last);
+        last = std::move(next);
+    }
+    return list;
+}
+
+template <class F, class I>
+List<F> ConvergentsOf(const F& x, const I& maxDenominator, const std::optional<I>& maxNumerator, Side asked)
+{
+    const bool negative = Sign(x) < 0;
+    const F y = Abs(x);
+    const Side side = MirrorSide(asked, negative);
+    const auto terms = ContinuedFraction(y);
+    List<F> list;
+    Pair<I> before{0, 1};
+    Pair<I> last{1, 0};
+    for (std::size_t k = 0; k < terms.size(); ++k) {
+        Pair<I> next = Combine(before, terms[k], last);
+        if (next.q > maxDenominator) break;
+        if (maxNumerator && next.p > *maxNumerator) break;
+        const bool exact = k + 1 == terms.size();
+        const bool onSide = side == Side::Either || exact || (side == Side::Below) == (k % 2 == 0);
+        if (onSide) {
+            if (list.fractions.size() == kMaxListLength) {
+                list.cut = true;
+                break;
+            }
+            list.fractions.push_back(Mirror(ToFraction<F>(next), negative));
+        }
+        before = std::move(last);
+        last = std::move(next);
+    }
+    return list;
+}
+
+template <class F, class I>
+List<F> SemiconvergentsOf(const F& x, const I& maxDenominator, const std::optional<I>& maxNumerator, Side asked)
+{
+    const bool negative = Sign(x) < 0;
+    const F y = Abs(x);
+    const Side side = MirrorSide(asked, negative);
+    const auto terms = ContinuedFraction(y);
+    const std::size_t n = terms.size() - 1;
+    List<F> list;
+    auto add = [&](const Pair<I>& pair) {
+        if (list.fractions.size() == kMaxListLength) {
+            list.cut = true;
+            return false;
+        }
+        list.fractions.push_back(Mirror(ToFraction<F>(pair), negative));
+        return true;
+    };
+    // h_0, then the runs: by increasing q, and at q = 1 a0 before a0 + 1.
+    const Pair<I> h0{terms[0], 1};
+    if (maxNumerator && h0.p > *maxNumerator) return list;
+    if (side != Side::Above || n == 0) add(h0);
+    Pair<I> before{1, 0};
+    Pair<I> last = h0;
+    for (std::size_t k = 1; k <= n && !list.cut; ++k) {
+        const I jLast = LargestStep(before, last, terms[k], maxDenominator, maxNumerator);
+        const bool runSide = side == Side::Either || (side == Side::Below) == (k % 2 == 0);
+        I jFirst = 1;
+        if (!runSide) jFirst = (k == n && jLast == terms[k]) ? jLast : jLast + 1;
+        for (I j = jFirst; j <= jLast; ++j) {
+            if (!add(Combine(before, j, last))) break;
+        }
+        if (jLast < terms[k]) break;
+        Pair<I> next = Combine(before, terms[k], last);
+        before = std::move(last);
+        last = std::move(next);
+    }
+    return list;
+}
+
+template <class F>
+F SimplestOf(const F& x, const F& tolerance, Side side)
+{
+    using I = std::remove_cvref_t<decltype(x.p)>;
+    if (Sign(tolerance) < 0) throw std::invalid_argument("negative tolerance");
+    F lo = side == Side::Above ? x : Subtract(x, tolerance);
+    F hi = side == Side::Below ? x : Add(x, tolerance);
+    if (Sign(lo) <= 0 && Sign(hi) >= 0) return F{0, 1};
+    const bool negative = Sign(hi) < 0;
+    if (negative) {
+        F flipped = Negate(std::move(lo));
+        lo = Negate(std::move(hi));
+        hi = std::move(flipped);
+    }
+    // 0 < lo <= hi, as lowN/lowD <= highN/highD: integer pairs that are
+    // never reduced, so each step is one division, as in Euclid's
+    // algorithm. The terms of the answer's continued fraction are folded
+    // into its convergents as they come.
+    I lowN = std::move(lo.p);
+    I lowD = std::move(lo.q);
+    I highN = std::move(hi.p);
+    I highD = std::move(hi.q);
+    Pair<I> before{0, 1};
+    Pair<I> last{1, 0};
+    for (;;) {
+        I floor;
+        I rest;
+        divide_qr(lowN, lowD, floor, rest);
+        const I ceiling = rest == 0 ? floor : I(floor + 1);
+        if (ceiling * highD <= highN) {
+            const Pair<I> answer = Combine(before, ceiling, last);
+            return Mirror(F{answer.p, answer.q}, negative);
+        }
+        // lo and hi lie strictly between floor and floor + 1: go on with
+        // [1/(hi - floor), 1/(lo - floor)].
+        Pair<I> next = Combine(before, floor, last);
+        before = std::move(last);
+        last = std::move(next);
+        I newLowN = highD;
+        I newLowD = highN - floor * highD;
+        highN = std::move(lowD);
+        highD = std::move(rest);  // lowN - floor * lowD
+        lowN = std::move(newLowN);
+        lowD = std::move(newLowD);
+    }
+}
+
+template <class F, class I>
+F GridOf(const F& x, const I& denominator, Side side)
+{
+    if (denominator < 1) throw std::invalid_argument("grid denominator below 1");
+    // x * D = n / q: floor f and remainder r (0 <= r < q).
+    const I scaled = x.p * denominator;
+    I f = FloorDivide(scaled, x.q);
+    const I r = scaled - f * x.q;
+    I k = f;
+    if (side == Side::Above && r > 0) k = f + 1;
+    if (side == Side::Either) {
+        const I twice = 2 * r;
+        if (twice > x.q || (twice == x.q && (f % 2) != 0)) k = f + 1;
+    }
+    return MakeFraction(std::move(k), denominator);
+}
+
+template <class F>
+bool WithinHurwitzBoundOf(const F& x, const F& c)
+{
+    // x = n/d, c = p/q: q |q x - p| = q |q n - p d| / d, and
+    // 5 (q |q n - p d|)^2 < d^2.
+    const std::remove_cvref_t<decltype(x.p)> gap = c.q * (c.q * x.p - c.p * x.q);
+    return 5 * gap * gap < x.q * x.q;
+}
+
+template <class F, class I>
+List<F> HurwitzListOf(const F& x, const I& maxDenominator)
+{
+    List<F> list;
+    for (F& c : ConvergentsOf(x, maxDenominator, std::optional<I>(), Side::Either).fractions) {
+        if (WithinHurwitzBoundOf(x, c)) list.fractions.push_back(std::move(c));
+    }
+    return list;
+}
+
+}  // namespace rationary::exact::generic
