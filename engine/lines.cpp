@@ -1,11 +1,9 @@
 #include "lines.h"
 
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <utility>
 
 #include "extended_bits.h"
 #include "render.h"
@@ -69,38 +67,31 @@ void RenderFractionPart(Extended x, Rendering& text)
     *render_detail::WriteFixedDigits(out, decimals, kDecimals) = '\0';
 }
 
-// 10^j for j = 0 .. 18.
-constexpr std::array<std::uint64_t, kDecimals + 1> kPlaces = [] {
-    std::array<std::uint64_t, kDecimals + 1> places{};
-    places[0] = 1;
-    for (int j = 1; j <= kDecimals; ++j) places[j] = places[j - 1] * 10;
-    return places;
-}();
-
-// Whether a and b are the same but for their last places digits: a division
-// by each constant 10^places, which the compiler makes a multiplication.
-template <int... Places>
-bool SameAbove(std::uint64_t a, std::uint64_t b, int places, std::integer_sequence<int, Places...>)
+// How many of the nine digits (leading zeros included) of a and b < 10^9
+// agree from the first: a division by each constant place, which the
+// compiler makes a multiplication, and one well-predicted loop.
+std::int32_t CommonNineDigits(std::uint32_t a, std::uint32_t b)
 {
-    bool same = false;
-    static_cast<void>(((places == Places ? (same = a / kPlaces[Places] == b / kPlaces[Places], true) : false) || ...));
-    return same;
+    constexpr std::uint32_t kPlaces[9] = {100000000, 10000000, 1000000, 100000, 10000, 1000, 100, 10, 1};
+    std::int32_t count = 0;
+#pragma GCC unroll 9
+    for (int i = 0; i < 9; ++i) {
+        if (a / kPlaces[i] != b / kPlaces[i]) break;
+        ++count;
+    }
+    return count;
 }
 
 // How many of the 18 digits (leading zeros included) of a and b < 10^18
-// agree from the first: 18 less the fewest last digits whose removal leaves
-// the same number. With d = |a - b| of t digits (10^(t-1) <= d < 10^t) the
-// last t - 1 are too few, and after t the rests differ by at most one; only
-// a carry through nines takes more.
+// agree from the first: nine at a time, the first nine first, each in 32-bit
+// arithmetic.
 std::int32_t CommonLeadingDigits(std::uint64_t a, std::uint64_t b)
 {
-    if (a == b) return kDecimals;
-    const std::uint64_t high = a > b ? a : b, low = a > b ? b : a;
-    const std::uint64_t d = high - low;
-    int places = (std::bit_width(d) * 1233) >> 12;  // t or t - 1
-    places += d >= kPlaces[places] ? 1 : 0;
-    while (!SameAbove(high, low, places, std::make_integer_sequence<int, kDecimals + 1>{})) ++places;
-    return kDecimals - places;
+    constexpr std::uint64_t kNine = 1000000000;
+    const auto aHigh = static_cast<std::uint32_t>(a / kNine);
+    const auto bHigh = static_cast<std::uint32_t>(b / kNine);
+    if (aHigh != bHigh) return CommonNineDigits(aHigh, bHigh);
+    return 9 + CommonNineDigits(static_cast<std::uint32_t>(a % kNine), static_cast<std::uint32_t>(b % kNine));
 }
 
 char* Append(char* out, const char* text, std::size_t size)
