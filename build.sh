@@ -2,7 +2,8 @@
 # One entry point for people and CI.
 #   ./build.sh run   install what is missing, build, start the window
 #   ./build.sh test  install what is missing, build, run every test (the
-#                    Windows build's under Wine too)
+#                    Windows build's under Wine, the Linux cross builds'
+#                    under qemu too)
 #   ./build.sh windows  install what is missing, cross-build the Windows
 #                    programs, their zip and installer into build-windows/
 #   ./build.sh cross ARCH  install what is missing, cross-build the engine,
@@ -26,18 +27,24 @@ cross_arch() {
       ;;
   esac
 }
-# The cross part of the test run is taken on request (RATIONARY_CROSS=1):
-# only s390x and armhf have been run through it in full so far, and the
-# arm64 window needs some two hundred multiarch packages on a fresh machine.
+# The test run takes the cross builds unless RATIONARY_SKIP_CROSS=1; the
+# arm64 window and its package only with RATIONARY_CROSS_WINDOW=1, for its
+# Qt is some two hundred multiarch packages on a fresh machine
+# (`./build.sh cross arm64` always makes them).
 cross_in_test() {
-  [ "${RATIONARY_CROSS:-0}" = 1 ] && [ "${RATIONARY_SKIP_CROSS:-0}" != 1 ]
+  [ "${RATIONARY_SKIP_CROSS:-0}" != 1 ]
+}
+cross_window_in_test() {
+  [ "${RATIONARY_CROSS_WINDOW:-0}" = 1 ]
 }
 
 case "$mode" in
   test)
     if cross_in_test; then
+      window=""
+      if cross_window_in_test; then window=arm64-window; fi
       # shellcheck disable=SC2086
-      ./tools/install-deps.sh windows cross $CROSS_ARCHES
+      ./tools/install-deps.sh windows cross $CROSS_ARCHES $window
     else
       ./tools/install-deps.sh windows
     fi
@@ -45,7 +52,11 @@ case "$mode" in
   windows) ./tools/install-deps.sh windows ;;
   cross)
     cross_arch "${2:-}"
-    ./tools/install-deps.sh cross "$2"
+    if [ "$2" = arm64 ]; then
+      ./tools/install-deps.sh cross arm64 arm64-window
+    else
+      ./tools/install-deps.sh cross "$2"
+    fi
     ;;
   web) ./tools/install-deps.sh web ;;
   *) ./tools/install-deps.sh ;;
@@ -68,17 +79,17 @@ build_windows() {
     -DRATIONARY_GUI=ON -DRATIONARY_TESTS=ON -DRATIONARY_BENCH=OFF -DRATIONARY_SANITIZE=OFF
 }
 
-# build_cross ARCH: build-ARCH/ for Linux on ARCH (cmake/toolchain-linux-ARCH.cmake),
-# its tests included; the window and the Debian package's hardening flags on
-# arm64 only, whose Qt is installed as multiarch packages. The native tools
-# that the cross builds run are built once, in build-host/.
+# build_cross ARCH WINDOW HOST_TOOLS: build-ARCH/ for Linux on ARCH
+# (cmake/toolchain-linux-ARCH.cmake), its tests included; with WINDOW=ON (arm64
+# only, whose Qt is installed as multiarch packages) the window, its package
+# and the Debian package's hardening flags. The native tools that the cross
+# builds run come from the native build HOST_TOOLS when given (the test run's
+# build/), else they are built once, in build-host/.
 build_cross() {
-  gui=OFF
-  if [ "$1" = arm64 ]; then gui=ON; fi
   start=$(date +%s)
   configure_and_build "build-$1" -DCMAKE_TOOLCHAIN_FILE="cmake/toolchain-linux-$1.cmake" \
-    -DRATIONARY_GUI="$gui" -DRATIONARY_DISTRO_FLAGS="$gui" -DRATIONARY_TESTS=ON -DRATIONARY_BENCH=OFF \
-    -DRATIONARY_SANITIZE=OFF -DRATIONARY_HOST_BUILD_DIR="$PWD/build-host"
+    -DRATIONARY_GUI="$2" -DRATIONARY_DISTRO_FLAGS="$2" -DRATIONARY_TESTS=ON -DRATIONARY_BENCH=OFF \
+    -DRATIONARY_SANITIZE=OFF -DRATIONARY_HOST_BUILD_DIR="$PWD/build-host" -DRATIONARY_HOST_TOOLS_BUILT="$3"
   echo "build-$1: built in $(($(date +%s) - start)) s"
 }
 
@@ -129,11 +140,16 @@ case "$mode" in
     fi
     if cross_in_test; then
       for arch in $CROSS_ARCHES; do
-        build_cross "$arch"
+        window=OFF
+        if [ "$arch" = arm64 ] && cross_window_in_test; then window=ON; fi
+        build_cross "$arch" "$window" "$PWD/build"
         test_cross "$arch"
       done
+      if ! cross_window_in_test; then
+        echo "The arm64 window and its package are not built (RATIONARY_CROSS_WINDOW=1 adds them)" >&2
+      fi
     else
-      echo "The Linux cross builds ($CROSS_ARCHES) and their tests under qemu are SKIPPED (RATIONARY_CROSS=1 runs them)" >&2
+      echo "RATIONARY_SKIP_CROSS=1: the Linux cross builds ($CROSS_ARCHES) and their tests under qemu are SKIPPED" >&2
     fi
     ;;
   windows)
@@ -142,7 +158,9 @@ case "$mode" in
     ls -l build-windows/windows/*.exe build-windows/windows/*.zip 2>/dev/null || true
     ;;
   cross)
-    build_cross "$2"
+    window=OFF
+    if [ "$2" = arm64 ]; then window=ON; fi
+    build_cross "$2" "$window" ""
     if [ "$2" = arm64 ]; then
       (cd build-arm64 && cpack -G DEB)
       echo "The arm64 package:"

@@ -196,7 +196,7 @@ private:
         LineOutcome outcome;
         SolveQuery(query_, text.kept, text.length, options_.query);
         AppendQueryRendering(out, query_, options_, first, separator_);
-        outcome.answered = query_.number.has_value();
+        outcome.answered = query_.Read();
         if (query_.error) outcome.message = QuoteForMessage(query_.input) + ": " + *query_.error;
         return outcome;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 
 #include "exact/describe.h"
 #include "options.h"
@@ -15,6 +16,12 @@ using exact::Fraction;
 using exact::Integer;
 
 constexpr std::size_t kShownBytes = 999;
+
+std::string ListCutMessage()
+{
+    return "the list is cut after " + std::to_string(exact::kMaxListLength) +
+           " fractions; a smaller --max-den shortens it";
+}
 
 bool IsQueryFlag(std::string_view name)
 {
@@ -174,6 +181,12 @@ std::optional<std::string> CheckQueryOptions(QueryOptions& query, bool lenient)
             "--max-den above 99999 needs a query option: the window's list ends at 99999; write "
             "--exact --max-den=N for that list beyond it");
     }
+    exact::Bounds bounds;
+    if (query.maxDenominator) bounds.maxDenominator = *query.maxDenominator;
+    bounds.maxNumerator = query.maxNumerator;
+    bounds.side = query.side;
+    query.fastBounds = exact::ToFast(bounds);
+    query.fastGridDenominator = exact::ToWord(query.gridDenominator);
     return std::nullopt;
 }
 
@@ -183,15 +196,63 @@ std::string QueryShownText(std::string_view kept, std::uint64_t length)
     return std::string(kept.substr(0, kShownBytes)) + "...";
 }
 
-void SolveQuery(QueryAnswer& answer, std::string_view kept, std::uint64_t length, const QueryOptions& query)
+namespace {
+
+// The query in machine words; false when a value does not fit (nothing is
+// then set).
+bool SolveFast(QueryAnswer& answer, const exact::FastFraction& x, const QueryOptions& query)
+{
+    if (!query.fastBounds) return false;
+    const exact::FastBounds& bounds = *query.fastBounds;
+    try {
+        exact::FastList list;
+        switch (query.kind) {
+            case QueryKind::Best:
+                if (auto best = exact::FastBest(x, bounds)) list.fractions.push_back(*best);
+                break;
+            case QueryKind::BestAll: list = exact::FastBestAll(x, bounds); break;
+            case QueryKind::Convergents: list = exact::FastConvergents(x, bounds); break;
+            case QueryKind::Semiconvergents: list = exact::FastSemiconvergents(x, bounds); break;
+            case QueryKind::Tolerance:
+                list.fractions.push_back(
+                    exact::FastSimplest(x, exact::FastAbsoluteTolerance(query.tolerance, x), query.side));
+                break;
+            case QueryKind::Grid:
+                if (!query.fastGridDenominator) return false;
+                list.fractions.push_back(exact::FastGrid(x, *query.fastGridDenominator, query.side));
+                break;
+            case QueryKind::Exact: list = exact::FastHurwitzList(x, bounds.maxDenominator); break;
+            case QueryKind::None: break;
+        }
+        answer.fastFractions = std::move(list.fractions);
+        answer.fastNumber = x;
+        if (list.cut) answer.error = ListCutMessage();
+        return true;
+    } catch (const exact::Overflow&) {
+        answer.fastFractions.clear();
+        return false;
+    }
+}
+
+}  // namespace
+
+void SolveQuery(QueryAnswer& answer, std::string_view kept, std::uint64_t length, const QueryOptions& query,
+                bool exactOnly)
 {
     answer.input = QueryShownText(kept, length);
     answer.number.reset();
     answer.fractions.clear();
+    answer.fastNumber.reset();
+    answer.fastFractions.clear();
     answer.error.reset();
     if (length > exact::kMaxTextLength) {
         answer.error = "not a number: longer than " + std::to_string(exact::kMaxTextLength) + " characters";
         return;
+    }
+    if (!exactOnly) {
+        if (const auto x = exact::ReadFastNumber(kept)) {
+            if (SolveFast(answer, *x, query)) return;
+        }
     }
     exact::ParseResult parsed = exact::ParseNumber(kept);
     if (const auto* refusal = std::get_if<exact::Refusal>(&parsed)) {
@@ -219,10 +280,7 @@ void SolveQuery(QueryAnswer& answer, std::string_view kept, std::uint64_t length
         case QueryKind::None: break;
     }
     answer.fractions = std::move(list.fractions);
-    if (list.cut) {
-        answer.error = "the list is cut after " + std::to_string(exact::kMaxListLength) +
-                       " fractions; a smaller --max-den shortens it";
-    }
+    if (list.cut) answer.error = ListCutMessage();
 }
 
 std::string MixedNumberText(const Fraction& fraction)
@@ -239,30 +297,95 @@ std::string MixedNumberText(const Fraction& fraction)
 
 namespace {
 
-// The texts of one fraction's row, in the order of the columns.
+// The texts of one fraction's row, in the order of the columns. A row's
+// strings keep their room from one fraction to the next.
 struct RowTexts {
     std::string p, q, fraction, mixed, error, ppm, ratio, decimals, cf;
-    std::optional<std::string> ppmValue;
-    std::optional<std::size_t> decimalsValue;
+    bool hasPpm = false;
+    bool hasDecimals = false;
 };
 
-RowTexts TextsOf(const Fraction& c, const Fraction& x, const Options& options, char separator)
+void FillFigures(RowTexts& row, const Fraction& c, const Fraction& x, const Options& options, char separator)
 {
-    RowTexts row;
+    row.error = exact::ErrorText(c, x, separator);
+    const std::optional<std::string> ppm = exact::PpmText(c, x, separator);
+    row.hasPpm = ppm.has_value();
+    row.ppm = ppm.value_or("");
+    if (options.query.kind == QueryKind::Exact) {
+        row.ratio = exact::HurwitzRatioText(c, x, separator);
+        const std::optional<std::size_t> decimals = exact::AgreeingDecimals(x, c);
+        row.hasDecimals = decimals.has_value();
+        row.decimals = decimals ? std::to_string(*decimals) : "";
+    }
+}
+
+void FillTexts(RowTexts& row, const Fraction& c, const Fraction& x, const Options& options, char separator)
+{
     row.p = c.p.str();
     row.q = c.q.str();
     row.fraction = exact::FractionText(c);
     if (options.query.mixed) row.mixed = MixedNumberText(c);
-    row.error = exact::ErrorText(c, x, separator);
-    row.ppmValue = exact::PpmText(c, x, separator);
-    row.ppm = row.ppmValue.value_or("");
-    if (options.query.kind == QueryKind::Exact) {
-        row.ratio = exact::HurwitzRatioText(c, x, separator);
-        row.decimalsValue = exact::AgreeingDecimals(x, c);
-        row.decimals = row.decimalsValue ? std::to_string(*row.decimalsValue) : "";
+    FillFigures(row, c, x, options, separator);
+    if (options.cf) row.cf = exact::ContinuedFractionText(c);
+}
+
+void AssignDecimal(std::string& out, const exact::Word& value)
+{
+    char digits[48];
+    out.assign(digits, exact::WriteDecimal(digits, value));
+}
+
+// The same texts from the machine words; a figure whose computation does
+// not fit them is taken from cpp_int, with all the others.
+void FillTexts(RowTexts& row, const exact::FastFraction& c, const exact::FastFraction& x, const Options& options,
+               char separator)
+{
+    AssignDecimal(row.p, c.p);
+    AssignDecimal(row.q, c.q);
+    row.fraction.assign(row.p).append(" / ").append(row.q);
+    if (options.query.mixed) row.mixed = MixedNumberText(exact::ToExact(c));
+    try {
+        row.error = exact::FastErrorText(c, x, separator);
+        std::optional<std::string> ppm = exact::FastPpmText(c, x, separator);
+        row.hasPpm = ppm.has_value();
+        if (ppm) {
+            row.ppm = std::move(*ppm);
+        } else {
+            row.ppm.clear();
+        }
+        if (options.query.kind == QueryKind::Exact) {
+            row.ratio = exact::FastHurwitzRatioText(c, x, separator);
+            const std::optional<std::size_t> decimals = exact::FastAgreeingDecimals(x, c);
+            row.hasDecimals = decimals.has_value();
+            row.decimals.clear();
+            if (decimals) {
+                char digits[24];
+                row.decimals.assign(digits, std::to_chars(digits, digits + sizeof digits, *decimals).ptr);
+            }
+        }
+    } catch (const exact::Overflow&) {
+        FillFigures(row, exact::ToExact(c), exact::ToExact(x), options, separator);
     }
     if (options.cf) row.cf = exact::ContinuedFractionText(c);
-    return row;
+}
+
+void AppendValueText(std::string& out, const Fraction& x) { out += exact::ValueText(x); }
+
+void AppendValueText(std::string& out, const exact::FastFraction& x)
+{
+    char digits[48];
+    out.append(digits, exact::WriteDecimal(digits, x.p));
+    if (x.q != 1) {
+        out += '/';
+        out.append(digits, exact::WriteDecimal(digits, x.q));
+    }
+}
+
+void AppendTerm(std::string& out, const Integer& term) { out += term.str(); }
+void AppendTerm(std::string& out, const exact::Word& term)
+{
+    char digits[48];
+    out.append(digits, exact::WriteDecimal(digits, term));
 }
 
 // A JSON number from a figure text: the same digits without a '+'.
@@ -272,35 +395,42 @@ void AppendJsonFigure(std::string& out, std::string_view figure)
     out += figure;
 }
 
-void AppendJsonCf(std::string& out, const Fraction& c)
+template <class F>
+void AppendJsonCf(std::string& out, const F& c)
 {
     out += '[';
-    bool first = true;
-    for (const Integer& term : exact::ContinuedFraction(c)) {
-        if (!first) out += ',';
-        first = false;
-        out += term.str();
+    const auto terms = exact::ContinuedFraction(c);
+    for (std::size_t i = 0; i < terms.size(); ++i) {
+        if (i > 0) out += ',';
+        AppendTerm(out, terms[i]);
     }
     out += ']';
 }
 
-void AppendJson(std::string& out, const QueryAnswer& answer, const Options& options)
+template <class F>
+void AppendJson(std::string& out, const QueryAnswer& answer, const F* x, const std::vector<F>& fractions,
+                const Options& options)
 {
     out += "{\"input\":";
     AppendJsonString(out, answer.input);
-    if (answer.number) {
+    if (x) {
         out += ",\"number\":\"";
-        out += exact::ValueText(*answer.number);
+        AppendValueText(out, *x);
         out += '"';
     }
     out += ",\"query\":\"";
     out += QueryName(options.query.kind);
     out += "\",\"fractions\":[";
-    for (std::size_t i = 0; i < answer.fractions.size(); ++i) {
-        const Fraction& c = answer.fractions[i];
-        const RowTexts row = TextsOf(c, *answer.number, options, '.');
+    RowTexts row;
+    for (std::size_t i = 0; i < fractions.size(); ++i) {
+        const F& c = fractions[i];
+        FillTexts(row, c, *x, options, '.');
         if (i > 0) out += ',';
-        out += "{\"p\":" + row.p + ",\"q\":" + row.q + ",\"fraction\":";
+        out += "{\"p\":";
+        out += row.p;
+        out += ",\"q\":";
+        out += row.q;
+        out += ",\"fraction\":";
         AppendJsonString(out, row.fraction);
         if (options.query.mixed) {
             out += ",\"mixed\":";
@@ -309,8 +439,8 @@ void AppendJson(std::string& out, const QueryAnswer& answer, const Options& opti
         out += ",\"error\":";
         AppendJsonFigure(out, row.error);
         out += ",\"ppm\":";
-        if (row.ppmValue) {
-            AppendJsonFigure(out, *row.ppmValue);
+        if (row.hasPpm) {
+            AppendJsonFigure(out, row.ppm);
         } else {
             out += "null";
         }
@@ -318,7 +448,11 @@ void AppendJson(std::string& out, const QueryAnswer& answer, const Options& opti
             out += ",\"ratio\":";
             AppendJsonFigure(out, row.ratio);
             out += ",\"decimals\":";
-            out += row.decimalsValue ? std::to_string(*row.decimalsValue) : "null";
+            if (row.hasDecimals) {
+                out += row.decimals;
+            } else {
+                out += "null";
+            }
         }
         if (options.cf) {
             out += ",\"cf\":";
@@ -334,34 +468,6 @@ void AppendJson(std::string& out, const QueryAnswer& answer, const Options& opti
     out += "}\n";
 }
 
-std::vector<std::string> Columns(const RowTexts& row, const Options& options, bool forText)
-{
-    std::vector<std::string> columns;
-    if (!forText) {
-        columns.push_back(row.p);
-        columns.push_back(row.q);
-    }
-    columns.push_back(row.fraction);
-    if (options.query.mixed) columns.push_back(row.mixed);
-    columns.push_back(row.error);
-    if (forText) {
-        columns.push_back(row.ppmValue ? row.ppm + " ppm" : "");
-    } else {
-        columns.push_back(row.ppm);
-    }
-    if (options.query.kind == QueryKind::Exact) {
-        if (forText) {
-            columns.push_back("E/M=" + row.ratio);
-            columns.push_back(row.decimalsValue ? "(" + row.decimals + " zc)" : "( = )");
-        } else {
-            columns.push_back(row.ratio);
-            columns.push_back(row.decimals);
-        }
-    }
-    if (options.cf) columns.push_back(row.cf);
-    return columns;
-}
-
 void AppendDelimited(std::string& out, std::string_view field, Format format, bool first)
 {
     if (format == Format::Tsv) {
@@ -371,6 +477,128 @@ void AppendDelimited(std::string& out, std::string_view field, Format format, bo
         if (!first) out += ',';
         AppendCsvField(out, field);
     }
+}
+
+// The columns of a text row, in order: (text, its width); the ppm and the
+// decimals come with their words.
+template <class Visit>
+void TextColumns(const RowTexts& row, const Options& options, Visit&& visit)
+{
+    visit(std::string_view(row.fraction), "", "");
+    if (options.query.mixed) visit(std::string_view(row.mixed), "", "");
+    visit(std::string_view(row.error), "", "");
+    if (row.hasPpm) {
+        visit(std::string_view(row.ppm), "", " ppm");
+    } else {
+        visit(std::string_view(), "", "");
+    }
+    if (options.query.kind == QueryKind::Exact) {
+        visit(std::string_view(row.ratio), "E/M=", "");
+        if (row.hasDecimals) {
+            visit(std::string_view(row.decimals), "(", " zc)");
+        } else {
+            visit(std::string_view("( = )"), "", "");
+        }
+    }
+    if (options.cf) visit(std::string_view(row.cf), "", "");
+}
+
+template <class F>
+void AppendText(std::string& out, const QueryAnswer& answer, const F& x, const std::vector<F>& fractions,
+                const Options& options, bool first, char separator)
+{
+    if (!first) out += '\n';
+    out += answer.input;
+    out += '\n';
+    std::vector<RowTexts> rows(fractions.size());
+    std::array<std::size_t, 8> widths{};
+    for (std::size_t r = 0; r < fractions.size(); ++r) {
+        FillTexts(rows[r], fractions[r], x, options, separator);
+        std::size_t column = 0;
+        TextColumns(rows[r], options, [&](std::string_view text, std::string_view before, std::string_view after) {
+            const std::size_t width = text.empty() && before.empty() ? 0 : before.size() + text.size() + after.size();
+            widths[column] = std::max(widths[column], width);
+            ++column;
+        });
+    }
+    for (const RowTexts& row : rows) {
+        const std::size_t start = out.size();
+        std::size_t column = 0;
+        std::size_t pad = 0;
+        TextColumns(row, options, [&](std::string_view text, std::string_view before, std::string_view after) {
+            out.append(pad, ' ');
+            const std::size_t width = text.empty() && before.empty() ? 0 : before.size() + text.size() + after.size();
+            if (width > 0) {
+                out += before;
+                out += text;
+                out += after;
+            }
+            pad = widths[column] - width + 2;
+            ++column;
+        });
+        while (out.size() > start && out.back() == ' ') out.pop_back();
+        out += '\n';
+    }
+}
+
+template <class F>
+void AppendRows(std::string& out, const QueryAnswer& answer, const F& x, const std::vector<F>& fractions,
+                const Options& options, char separator)
+{
+    // The figures hold digits, signs, 'e' and the separator; the fractions
+    // digits, '-', ' ' and '/': they need no escape unless the separator
+    // does, and are then copied as they stand.
+    const bool printable = separator > ' ' && separator < '\x7f';
+    const bool plain =
+        printable && (options.format == Format::Tsv ? separator != '\\' : separator != ',' && separator != '"');
+    const char between = options.format == Format::Tsv ? '\t' : ',';
+    const auto figure = [&](std::string_view field) {
+        if (plain) {
+            out += between;
+            out += field;
+        } else {
+            AppendDelimited(out, field, options.format, false);
+        }
+    };
+    RowTexts row;
+    for (const F& c : fractions) {
+        FillTexts(row, c, x, options, separator);
+        AppendDelimited(out, answer.input, options.format, true);
+        out += between;
+        out += row.p;
+        out += between;
+        out += row.q;
+        out += between;
+        out += row.fraction;
+        if (options.query.mixed) {
+            out += between;
+            out += row.mixed;
+        }
+        figure(row.error);
+        figure(row.ppm);
+        if (options.query.kind == QueryKind::Exact) {
+            figure(row.ratio);
+            figure(row.decimals);
+        }
+        if (options.cf) AppendDelimited(out, row.cf, options.format, false);
+        out += '\n';
+    }
+}
+
+template <class F>
+void AppendRendering(std::string& out, const QueryAnswer& answer, const F* x, const std::vector<F>& fractions,
+                     const Options& options, bool first, char separator)
+{
+    if (options.format == Format::Json) {
+        AppendJson(out, answer, x, fractions, options);
+        return;
+    }
+    if (!x) return;  // a refused text: its message goes to standard error
+    if (options.format == Format::Text) {
+        AppendText(out, answer, *x, fractions, options, first, separator);
+        return;
+    }
+    AppendRows(out, answer, *x, fractions, options, separator);
 }
 
 }  // namespace
@@ -394,42 +622,11 @@ void AppendQueryHeaderRow(std::string& out, const Options& options)
 void AppendQueryRendering(std::string& out, const QueryAnswer& answer, const Options& options, bool first,
                           char separator)
 {
-    if (options.format == Format::Json) {
-        AppendJson(out, answer, options);
-        return;
-    }
-    if (!answer.number) return;  // a refused text: its message goes to standard error
-    if (options.format == Format::Text) {
-        if (!first) out += '\n';
-        out += answer.input;
-        out += '\n';
-        std::vector<std::vector<std::string>> rows;
-        std::vector<std::size_t> widths;
-        for (const Fraction& c : answer.fractions) {
-            rows.push_back(Columns(TextsOf(c, *answer.number, options, separator), options, true));
-            widths.resize(rows.back().size());
-            for (std::size_t i = 0; i < rows.back().size(); ++i) {
-                widths[i] = std::max(widths[i], rows.back()[i].size());
-            }
-        }
-        for (const auto& row : rows) {
-            std::string line;
-            for (std::size_t i = 0; i < row.size(); ++i) {
-                line += row[i];
-                if (i + 1 < row.size()) line.append(widths[i] - row[i].size() + 2, ' ');
-            }
-            while (!line.empty() && line.back() == ' ') line.pop_back();
-            out += line;
-            out += '\n';
-        }
-        return;
-    }
-    for (const Fraction& c : answer.fractions) {
-        AppendDelimited(out, answer.input, options.format, true);
-        for (const std::string& field : Columns(TextsOf(c, *answer.number, options, separator), options, false)) {
-            AppendDelimited(out, field, options.format, false);
-        }
-        out += '\n';
+    if (answer.fastNumber) {
+        AppendRendering(out, answer, &*answer.fastNumber, answer.fastFractions, options, first, separator);
+    } else {
+        AppendRendering(out, answer, answer.number ? &*answer.number : nullptr, answer.fractions, options, first,
+                        separator);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "exact/fast.h"
 #include "exact/fraction.h"
 #include "exact/parse.h"
 #include "exact/queries.h"
@@ -28,6 +29,9 @@ struct QueryOptions {
     exact::Integer gridDenominator = 1;            // --grid
     std::vector<std::string> queryNames;           // the query options given, in order
     std::vector<std::string> modifierNames;        // the modifiers given, in order
+    // The bounds in machine words, when they fit (set by CheckQueryOptions).
+    std::optional<exact::FastBounds> fastBounds;
+    std::optional<exact::Word> fastGridDenominator;
 };
 
 // The name of a query as the JSON "query" key gives it ("best", "best-all", ...).
@@ -44,20 +48,28 @@ std::optional<std::string> ApplyQueryOption(QueryOptions& query, std::string_vie
 // only modifiers that it can use, --max-den above 99,999 only with a query.
 std::optional<std::string> CheckQueryOptions(QueryOptions& query, bool lenient);
 
-// One number's answer to a query.
+// One number's answer to a query: in machine words when the number, the
+// bounds and every value on the way fit them (fastNumber set), else on
+// cpp_int (number set); the two give the same answer.
 struct QueryAnswer {
     std::string input;                      // the text as shown
-    std::optional<exact::Fraction> number;  // its exact value, unless refused
+    std::optional<exact::Fraction> number;  // its exact value, unless refused or answered in words
     std::vector<exact::Fraction> fractions;
+    std::optional<exact::FastFraction> fastNumber;  // its value, when answered in words
+    std::vector<exact::FastFraction> fastFractions;
     std::optional<std::string> error;  // why it was refused, or that the list was cut
+    // Whether the text was read as a number (and not refused).
+    bool Read() const { return number || fastNumber; }
 };
 
 // The text as a query's answer shows it: whole up to the exact syntax's
 // limit, else its first 999 bytes and "...".
 std::string QueryShownText(std::string_view kept, std::uint64_t length);
 // Reads text (its first bytes, length its full length) in the exact
-// syntax and answers the query.
-void SolveQuery(QueryAnswer& answer, std::string_view kept, std::uint64_t length, const QueryOptions& query);
+// syntax and answers the query. exactOnly skips the machine-word path (the
+// tests compare the two).
+void SolveQuery(QueryAnswer& answer, std::string_view kept, std::uint64_t length, const QueryOptions& query,
+                bool exactOnly = false);
 
 void AppendQueryHeaderRow(std::string& out, const Options& options);
 // Everything the answer writes to standard output, line ends included. For

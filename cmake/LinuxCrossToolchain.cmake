@@ -28,7 +28,5 @@ set(QT_HOST_PATH /usr CACHE PATH "Where the build machine's Qt tools are install
 
 # Without the target's C library installed as a multiarch package, qemu-user
 # finds no dynamic loader for the target: such builds link every program
-# statically, so that `qemu-ARCH program` runs it as it is.
-if(RATIONARY_CROSS_STATIC)
-  set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
-endif()
+# statically (the top CMakeLists.txt), so that `qemu-ARCH program` runs it as
+# it is.

@@ -1,8 +1,8 @@
 # The host half of a cross build (the Windows one and the Linux ones).
 #
 # form2bin, which compiles form descriptions at build time, and the engine
-# driver and rationary-cli, whose output the cross-built ones are compared
-# with, must run on the build machine: a native build of this same tree,
+# driver, rationary-cli and the rendering dump, whose output the cross-built
+# ones are compared with, must run on the build machine: a native build of this same tree,
 # restricted to them, runs as an external project and is rebuilt whenever its
 # sources change. RATIONARY_HOST_BUILD_DIR is its folder (host/ in the build
 # tree unless set; several cross builds of one machine may share one).
@@ -10,27 +10,52 @@ include(ExternalProject)
 
 set(RATIONARY_HOST_BUILD_DIR ${CMAKE_BINARY_DIR}/host CACHE PATH
     "Build folder of the native tools that a cross build runs")
-set(RATIONARY_HOST_DIR ${RATIONARY_HOST_BUILD_DIR})
+# A native build of this tree that has built them already (the test run's
+# build/) can serve instead: then nothing is built for the host.
+set(RATIONARY_HOST_TOOLS_BUILT "" CACHE PATH
+    "A native build of this tree in which form2bin, the engine driver and rationary-cli are built already")
+if(RATIONARY_HOST_TOOLS_BUILT)
+  set(RATIONARY_HOST_DIR ${RATIONARY_HOST_TOOLS_BUILT})
+else()
+  set(RATIONARY_HOST_DIR ${RATIONARY_HOST_BUILD_DIR})
+endif()
 set(RATIONARY_HOST_FORM2BIN ${RATIONARY_HOST_DIR}/tools/form2bin)
 set(RATIONARY_HOST_ENGINE_DRIVER ${RATIONARY_HOST_DIR}/tests/engine/engine_driver)
 set(RATIONARY_HOST_CLI ${RATIONARY_HOST_DIR}/cli/rationary-cli)
-ExternalProject_Add(rationary_host_tools
-  SOURCE_DIR ${PROJECT_SOURCE_DIR}
-  BINARY_DIR ${RATIONARY_HOST_DIR}
-  CMAKE_ARGS -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRATIONARY_HOST_TOOLS=ON -DRATIONARY_GUI=OFF
-             -DRATIONARY_TESTS=ON -DRATIONARY_BENCH=OFF -DRATIONARY_FUZZ=OFF -DRATIONARY_SANITIZE=OFF
-  BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target form2bin engine_driver rationary-cli
-  INSTALL_COMMAND ""
-  BUILD_ALWAYS ON
-  BUILD_BYPRODUCTS ${RATIONARY_HOST_FORM2BIN} ${RATIONARY_HOST_ENGINE_DRIVER} ${RATIONARY_HOST_CLI}
-  USES_TERMINAL_BUILD ON)
+set(RATIONARY_HOST_RENDER_DUMP ${RATIONARY_HOST_DIR}/tests/engine/render_dump)
+if(RATIONARY_HOST_TOOLS_BUILT)
+  # form2bin only compiles the window's forms.
+  set(tools ${RATIONARY_HOST_ENGINE_DRIVER} ${RATIONARY_HOST_CLI} ${RATIONARY_HOST_RENDER_DUMP})
+  if(RATIONARY_GUI)
+    list(APPEND tools ${RATIONARY_HOST_FORM2BIN})
+  endif()
+  foreach(tool ${tools})
+    if(NOT EXISTS ${tool})
+      message(FATAL_ERROR "RATIONARY_HOST_TOOLS_BUILT: ${tool} is missing; build it there first")
+    endif()
+  endforeach()
+else()
+  ExternalProject_Add(rationary_host_tools
+    SOURCE_DIR ${PROJECT_SOURCE_DIR}
+    BINARY_DIR ${RATIONARY_HOST_DIR}
+    CMAKE_ARGS -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRATIONARY_HOST_TOOLS=ON -DRATIONARY_GUI=OFF
+               -DRATIONARY_TESTS=ON -DRATIONARY_BENCH=OFF -DRATIONARY_FUZZ=OFF -DRATIONARY_SANITIZE=OFF
+    BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target form2bin engine_driver rationary-cli render_dump
+    INSTALL_COMMAND ""
+    BUILD_ALWAYS ON
+    BUILD_BYPRODUCTS ${RATIONARY_HOST_FORM2BIN} ${RATIONARY_HOST_ENGINE_DRIVER} ${RATIONARY_HOST_CLI}
+                     ${RATIONARY_HOST_RENDER_DUMP}
+    USES_TERMINAL_BUILD ON)
+endif()
 
-add_executable(form2bin IMPORTED GLOBAL)
-set_target_properties(form2bin PROPERTIES IMPORTED_LOCATION ${RATIONARY_HOST_FORM2BIN})
-add_dependencies(form2bin rationary_host_tools)
-add_executable(host_engine_driver IMPORTED GLOBAL)
-set_target_properties(host_engine_driver PROPERTIES IMPORTED_LOCATION ${RATIONARY_HOST_ENGINE_DRIVER})
-add_dependencies(host_engine_driver rationary_host_tools)
-add_executable(host_rationary_cli IMPORTED GLOBAL)
-set_target_properties(host_rationary_cli PROPERTIES IMPORTED_LOCATION ${RATIONARY_HOST_CLI})
-add_dependencies(host_rationary_cli rationary_host_tools)
+# The tools as imported programs, built first when this build builds them.
+foreach(tool form2bin:FORM2BIN host_engine_driver:ENGINE_DRIVER host_rationary_cli:CLI host_render_dump:RENDER_DUMP)
+  string(REPLACE ":" ";" tool ${tool})
+  list(GET tool 0 name)
+  list(GET tool 1 variable)
+  add_executable(${name} IMPORTED GLOBAL)
+  set_target_properties(${name} PROPERTIES IMPORTED_LOCATION ${RATIONARY_HOST_${variable}})
+  if(TARGET rationary_host_tools)
+    add_dependencies(${name} rationary_host_tools)
+  endif()
+endforeach()

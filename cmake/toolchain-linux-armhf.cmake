@@ -11,4 +11,7 @@ set(RATIONARY_DEBIAN_ARCH armhf)
 # The programs are linked statically, so that qemu-arm runs them without the
 # target's C library installed here.
 set(RATIONARY_CROSS_STATIC ON)
+# GCC notes on every std::vector of a small struct that its passing changed
+# in GCC 7.1; everything here is built by one GCC, so the note says nothing.
+set(CMAKE_CXX_FLAGS_INIT -Wno-psabi)
 include(${CMAKE_CURRENT_LIST_DIR}/LinuxCrossToolchain.cmake)

@@ -1,169 +1,85 @@
 #include "describe.h"
 
 #include <boost/multiprecision/integer.hpp>
-#include <cmath>
+#include <charconv>
+
+#include "describe_impl.h"
 
 namespace rationary::exact {
 
-namespace {
+Integer IntegerSquareRoot(const Integer& a) { return boost::multiprecision::sqrt(a); }
 
-// c - x, not reduced: the figures need no gcd of x's size.
-Fraction Gap(const Fraction& c, const Fraction& x) { return Fraction{c.p * x.q - x.p * c.q, c.q * x.q}; }
+long FloorLog10(const Fraction& v) { return generic::FloorLog10Of(v); }
 
-// v * 10^shift for shift of either sign, not reduced.
-Fraction ScaleByTen(const Fraction& v, long shift)
+std::string SignificantDigitsText(bool negative, std::uint64_t mantissa, long exponent, int digits, bool withSign,
+                                  char separator)
 {
-    if (shift >= 0) return Fraction{v.p * PowerOfTen(static_cast<unsigned>(shift)), v.q};
-    return Fraction{v.p, v.q * PowerOfTen(static_cast<unsigned>(-shift))};
-}
-
-// v >= 10^e for v > 0.
-bool AtLeastPowerOfTen(const Fraction& v, long e)
-{
-    if (e >= 0) return v.p >= v.q * PowerOfTen(static_cast<unsigned>(e));
-    return v.p * PowerOfTen(static_cast<unsigned>(-e)) >= v.q;
-}
-
-// |v| rounded half to even to kSignificantDigits, as SignificantText wants it.
-std::string RoundedText(const Fraction& v, bool withSign, char separator)
-{
-    if (Sign(v) == 0) return "0";
-    const Fraction magnitude = Abs(v);
-    long exponent = FloorLog10(magnitude);
-    const Fraction scaled = ScaleByTen(magnitude, kSignificantDigits - 1 - exponent);
-    Integer mantissa;
-    Integer remainder;
-    divide_qr(scaled.p, scaled.q, mantissa, remainder);
-    const Integer twice = 2 * remainder;
-    if (twice > scaled.q || (twice == scaled.q && (mantissa % 2) != 0)) ++mantissa;
-    if (mantissa == PowerOfTen(kSignificantDigits)) {
-        mantissa = PowerOfTen(kSignificantDigits - 1);
-        ++exponent;
+    char text[24];  // exactly `digits` digits
+    const int count = static_cast<int>(std::to_chars(text, text + sizeof text, mantissa).ptr - text);
+    // Every text fits: a sign, "0." and four zeros, the digits, "e+" and the
+    // exponent's figures.
+    char out[96];
+    int size = 0;
+    if (negative) {
+        out[size++] = '-';
+    } else if (withSign) {
+        out[size++] = '+';
     }
-    return SignificantText(Sign(v) < 0, mantissa, exponent, kSignificantDigits, withSign, separator);
-}
-
-}  // namespace
-
-long FloorLog10(const Fraction& v)
-{
-    // An estimate from the bit lengths, off by at most a few, then exact
-    // comparisons.
-    const double bits = static_cast<double>(msb(v.p)) - static_cast<double>(msb(v.q));
-    long e = static_cast<long>(std::floor(bits * 0.30102999566398120));
-    while (!AtLeastPowerOfTen(v, e)) --e;
-    while (AtLeastPowerOfTen(v, e + 1)) ++e;
-    return e;
+    // The digits that stay: trailing zeros of the decimals go, and the
+    // separator with them.
+    int kept = count;
+    const int integerDigits = exponent >= 0 && exponent < digits ? static_cast<int>(exponent) + 1 : 1;
+    while (kept > integerDigits && text[kept - 1] == '0') --kept;
+    if (exponent >= -4 && exponent < digits) {
+        if (exponent < 0) {
+            out[size++] = '0';
+            out[size++] = separator;
+            for (long i = 0; i < -exponent - 1; ++i) out[size++] = '0';
+            for (int i = 0; i < kept; ++i) out[size++] = text[i];
+        } else {
+            for (int i = 0; i < kept; ++i) {
+                if (i == integerDigits) out[size++] = separator;
+                out[size++] = text[i];
+            }
+        }
+        return std::string(out, static_cast<std::size_t>(size));
+    }
+    for (int i = 0; i < kept; ++i) {
+        if (i == 1) out[size++] = separator;
+        out[size++] = text[i];
+    }
+    out[size++] = 'e';
+    out[size++] = exponent < 0 ? '-' : '+';
+    const long power = exponent < 0 ? -exponent : exponent;
+    if (power < 10) out[size++] = '0';
+    size = static_cast<int>(std::to_chars(out + size, out + sizeof out, power).ptr - out);
+    return std::string(out, static_cast<std::size_t>(size));
 }
 
 std::string SignificantText(bool negative, const Integer& mantissa, long exponent, int digits, bool withSign,
                             char separator)
 {
-    std::string text = mantissa.str();  // exactly `digits` digits
-    std::string out;
-    if (negative) {
-        out += '-';
-    } else if (withSign) {
-        out += '+';
-    }
-    auto trimmed = [&](std::string body) {
-        // Trailing zeros of the decimals go, and the separator with them.
-        const std::size_t point = body.find(separator);
-        if (point == std::string::npos) return body;
-        while (body.back() == '0') body.pop_back();
-        if (body.back() == separator) body.pop_back();
-        return body;
-    };
-    if (exponent >= -4 && exponent < digits) {
-        std::string body;
-        if (exponent < 0) {
-            body = "0";
-            body += separator;
-            body.append(static_cast<std::size_t>(-exponent - 1), '0');
-            body += text;
-        } else {
-            body = text.substr(0, static_cast<std::size_t>(exponent) + 1);
-            if (static_cast<std::size_t>(exponent) + 1 < text.size()) {
-                body += separator;
-                body += text.substr(static_cast<std::size_t>(exponent) + 1);
-            }
-        }
-        return out + trimmed(body);
-    }
-    std::string body = text.substr(0, 1);
-    body += separator;
-    body += text.substr(1);
-    out += trimmed(body);
-    out += 'e';
-    out += exponent < 0 ? '-' : '+';
-    const std::string power = std::to_string(exponent < 0 ? -exponent : exponent);
-    if (power.size() < 2) out += '0';
-    return out + power;
+    return SignificantDigitsText(negative, static_cast<std::uint64_t>(mantissa), exponent, digits, withSign, separator);
 }
 
 std::string ErrorText(const Fraction& c, const Fraction& x, char separator)
 {
-    return RoundedText(Gap(c, x), true, separator);
+    return generic::ErrorTextOf(c, x, separator);
 }
 
 std::optional<std::string> PpmText(const Fraction& c, const Fraction& x, char separator)
 {
-    const Fraction error = Gap(c, x);
-    if (Sign(error) == 0) return "0";
-    if (Sign(x) == 0) return std::nullopt;
-    // (c - x) / |x| = (c.p x.q - x.p c.q) / (c.q |x.p|)
-    const Integer magnitude = x.p < 0 ? Integer(-x.p) : x.p;
-    return RoundedText(Fraction{error.p * 1000000, c.q * magnitude}, true, separator);
+    return generic::PpmTextOf(c, x, separator);
 }
 
 std::string HurwitzRatioText(const Fraction& c, const Fraction& x, char separator)
 {
-    const Fraction error = Abs(Gap(c, x));
-    if (Sign(error) == 0) return "0";
-    // r = sqrt(5) a / b with a/b = q^2 |x - c|; r^2 = 5 a^2 / b^2.
-    const Fraction scaled{error.p * c.q, x.q};
-    const Fraction square{5 * scaled.p * scaled.p, scaled.q * scaled.q};
-    // 10^(2e) <= r^2 < 10^(2e+2): e = floor(floor(log10 r^2) / 2).
-    const long squareLog = FloorLog10(square);
-    long exponent = squareLog >= 0 ? squareLog / 2 : -((-squareLog + 1) / 2);
-    // m = floor(r 10^s + 1/2), s = digits - 1 - e: the largest m with
-    // (2m - 1)^2 <= 4 r^2 10^(2s), i.e. m = (isqrt(floor(4 r^2 10^(2s))) + 1) / 2.
-    const long shift = kSignificantDigits - 1 - exponent;
-    Fraction scaledSquare = ScaleByTen(square, 2 * shift);
-    scaledSquare.p *= 4;
-    const Integer root = boost::multiprecision::sqrt(Integer(scaledSquare.p / scaledSquare.q));
-    Integer mantissa = (root + 1) / 2;
-    if (mantissa == PowerOfTen(kSignificantDigits)) {
-        mantissa = PowerOfTen(kSignificantDigits - 1);
-        ++exponent;
-    }
-    return SignificantText(false, mantissa, exponent, kSignificantDigits, false, separator);
+    return generic::HurwitzRatioTextOf(c, x, separator);
 }
 
 std::optional<std::size_t> AgreeingDecimals(const Fraction& x, const Fraction& c)
 {
-    if (x == c) return std::nullopt;
-    const Fraction ux = Abs(x);
-    const Fraction uc = Abs(c);
-    Integer wholeX;
-    Integer restX;
-    Integer wholeC;
-    Integer restC;
-    divide_qr(ux.p, ux.q, wholeX, restX);
-    divide_qr(uc.p, uc.q, wholeC, restC);
-    if (wholeX != wholeC) return 0;
-    // Long division of both fraction parts, digit by digit, to the first
-    // difference; it comes within about log10(q_x q_c) digits, since the
-    // two differ by at least 1/(q_x q_c).
-    std::size_t count = 0;
-    for (;;) {
-        Integer digitX;
-        Integer digitC;
-        divide_qr(Integer(restX * 10), ux.q, digitX, restX);
-        divide_qr(Integer(restC * 10), uc.q, digitC, restC);
-        if (digitX != digitC) return count;
-        ++count;
-    }
+    return generic::AgreeingDecimalsOf(x, c);
 }
 
 }  // namespace rationary::exact

@@ -1,338 +1,57 @@
 #include "queries.h"
 
-#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
+#include "queries_impl.h"
+
 namespace rationary::exact {
-
-namespace {
-
-// A pair (p, q) not necessarily in lowest terms: the convergents and their
-// combinations are in lowest terms by construction (F1), 1/0 included.
-struct Pair {
-    Integer p;
-    Integer q;
-};
-
-Pair Combine(const Pair& base, const Integer& j, const Pair& step)
-{
-    return Pair{base.p + j * step.p, base.q + j * step.q};
-}
-
-Fraction ToFraction(const Pair& pair) { return Fraction{pair.p, pair.q}; }
-
-// |a - y| * y.q, not reduced: a key that orders the distances to one y.
-// Reducing would cost a gcd of y's size for every candidate; the key's
-// denominator stays a.q, so comparing two keys multiplies y-sized numbers
-// only by small ones.
-Fraction Distance(const Fraction& a, const Fraction& y)
-{
-    Integer gap = a.p * y.q - y.p * a.q;
-    if (gap < 0) gap = -gap;
-    return Fraction{std::move(gap), a.q};
-}
-
-// The mirror image of a list or a fraction for a negative x.
-Fraction Mirror(Fraction a, bool negative) { return negative ? Negate(std::move(a)) : std::move(a); }
-
-Side MirrorSide(Side side, bool negative)
-{
-    if (!negative || side == Side::Either) return side;
-    return side == Side::Below ? Side::Above : Side::Below;
-}
-
-// The largest j <= limit with base.q + j step.q <= N and base.p + j step.p
-// <= M (base satisfies both, but for h_{-1} = 1/0 under M = 0).
-Integer LargestStep(const Pair& base, const Pair& step, const Integer& limit, const Integer& maxDenominator,
-                    const std::optional<Integer>& maxNumerator)
-{
-    // h_{-1} = 1/0 itself is out of a bound |p| <= 0: nothing on its run.
-    if (maxNumerator && base.p > *maxNumerator) return 0;
-    Integer j = limit;
-    if (step.q > 0) j = std::min(j, Integer((maxDenominator - base.q) / step.q));
-    if (maxNumerator && step.p > 0) j = std::min(j, Integer((*maxNumerator - base.p) / step.p));
-    return j;
-}
-
-struct Bracket {
-    std::optional<Fraction> lower;  // the largest allowed fraction <= y
-    std::optional<Fraction> upper;  // the smallest allowed fraction >= y
-};
-
-// For y >= 0 under q <= N, p <= M (F2): walk the semiconvergents; the first
-// run that the bounds cut at j < a_k ends with the pair (h_{k-2} + j h_{k-1},
-// h_{k-1}), Farey neighbours around y whose mediant is out of bounds, so
-// nothing allowed lies strictly between them.
-Bracket BracketOf(const Fraction& y, const Integer& maxDenominator, const std::optional<Integer>& maxNumerator)
-{
-    const std::vector<Integer> terms = ContinuedFraction(y);
-    Pair before{0, 1};  // h_{k-2}
-    Pair last{1, 0};    // h_{k-1}
-    for (std::size_t k = 0; k < terms.size(); ++k) {
-        const Integer j = LargestStep(before, last, terms[k], maxDenominator, maxNumerator);
-        if (j < terms[k]) {
-            // j = 0 at k = 1 leaves h_{-1} = 1/0: nothing on that side.
-            const Pair cutPair = Combine(before, j, last);
-            std::optional<Fraction> cut;
-            if (cutPair.q > 0) cut = ToFraction(cutPair);
-            std::optional<Fraction> other;
-            if (last.q > 0) other = ToFraction(last);
-            if (k % 2 == 0) return Bracket{std::move(cut), std::move(other)};
-            return Bracket{std::move(other), std::move(cut)};
-        }
-        Pair next = Combine(before, terms[k], last);
-        before = std::move(last);
-        last = std::move(next);
-    }
-    return Bracket{y, y};  // y itself is allowed
-}
-
-}  // namespace
 
 std::optional<Fraction> Best(const Fraction& x, const Bounds& bounds)
 {
-    const bool negative = Sign(x) < 0;
-    const Bracket bracket = BracketOf(Abs(x), bounds.maxDenominator, bounds.maxNumerator);
-    std::optional<Fraction> lower;
-    std::optional<Fraction> upper;
-    if (negative) {
-        if (bracket.upper) lower = Negate(*bracket.upper);
-        if (bracket.lower) upper = Negate(*bracket.lower);
-    } else {
-        lower = bracket.lower;
-        upper = bracket.upper;
-    }
-    if (bounds.side == Side::Below) return lower;
-    if (bounds.side == Side::Above) return upper;
-    if (!lower) return upper;
-    if (!upper) return lower;
-    const int order = Compare(Distance(*lower, x), Distance(*upper, x));
-    if (order < 0) return lower;
-    if (order > 0) return upper;
-    // A tie (or lower = upper = x): the smaller denominator, then the
-    // smaller fraction.
-    if (upper->q < lower->q) return upper;
-    return lower;
+    return generic::BestOf(x, bounds.maxDenominator, bounds.maxNumerator, bounds.side);
 }
+
+namespace {
+
+FractionList ListOf(generic::List<Fraction> list) { return FractionList{std::move(list.fractions), list.cut}; }
+
+}  // namespace
 
 FractionList BestAll(const Fraction& x, const Bounds& bounds)
 {
     if (bounds.maxNumerator) throw std::invalid_argument("BestAll takes no bound on the numerator");
-    const bool negative = Sign(x) < 0;
-    const Fraction y = Abs(x);
-    const Side side = MirrorSide(bounds.side, negative);
-    const std::vector<Integer> terms = ContinuedFraction(y);
-    const std::size_t n = terms.size() - 1;
-    FractionList list;
-    std::optional<Fraction> best;  // the distance of the closest fraction so far, on the side asked for
-
-    auto list1 = [&](Fraction candidate, const Fraction& distance) {
-        if (side == Side::Either && Sign(distance) != 0) {
-            // The fraction of the same denominator on the other side of y.
-            const Integer rivalP = Compare(candidate, y) < 0 ? Integer(candidate.p + 1) : Integer(candidate.p - 1);
-            if (Compare(Distance(Fraction{rivalP, candidate.q}, y), distance) <= 0) return true;
-        }
-        if (list.fractions.size() == kMaxListLength) {
-            list.cut = true;
-            return false;
-        }
-        list.fractions.push_back(Mirror(std::move(candidate), negative));
-        return true;
-    };
-
-    // h_0 = a0/1 lies below y (or is y).
-    {
-        const Fraction h0{terms[0], 1};
-        if (side != Side::Above || n == 0) {
-            const Fraction distance = Distance(h0, y);
-            list1(h0, distance);
-            best = distance;
-        }
-    }
-    Pair before{1, 0};       // h_{k-2} for k = 1
-    Pair last{terms[0], 1};  // h_{k-1}
-    for (std::size_t k = 1; k <= n && !list.cut; ++k) {
-        const Integer jLast = LargestStep(before, last, terms[k], bounds.maxDenominator, std::nullopt);
-        const bool runSide = side == Side::Either || (side == Side::Below) == (k % 2 == 0);
-        Integer jFirst = 1;
-        if (!runSide) jFirst = (k == n && jLast == terms[k]) ? jLast : jLast + 1;  // only y itself
-        if (jFirst <= jLast) {
-            // The first j in [jFirst, jLast] that is closer than the best so
-            // far: the distances fall with j.
-            auto distanceAt = [&](const Integer& j) { return Distance(ToFraction(Combine(before, j, last)), y); };
-            auto beats = [&](const Integer& j) { return !best || Compare(distanceAt(j), *best) < 0; };
-            if (beats(jLast)) {
-                Integer low = jFirst;
-                Integer high = jLast;
-                while (low < high) {
-                    const Integer middle = (low + high) / 2;
-                    if (beats(middle)) {
-                        high = middle;
-                    } else {
-                        low = middle + 1;
-                    }
-                }
-                for (Integer j = low; j <= jLast; ++j) {
-                    const Fraction candidate = ToFraction(Combine(before, j, last));
-                    if (!list1(candidate, Distance(candidate, y))) break;
-                }
-                best = distanceAt(jLast);
-            }
-        }
-        if (jLast < terms[k]) break;
-        Pair next = Combine(before, terms[k], last);
-        before = std::move(last);
-        last = std::move(next);
-    }
-    return list;
+    return ListOf(generic::BestAllOf(x, bounds.maxDenominator, bounds.side));
 }
 
 FractionList Convergents(const Fraction& x, const Bounds& bounds)
 {
-    const bool negative = Sign(x) < 0;
-    const Fraction y = Abs(x);
-    const Side side = MirrorSide(bounds.side, negative);
-    const std::vector<Integer> terms = ContinuedFraction(y);
-    FractionList list;
-    Pair before{0, 1};
-    Pair last{1, 0};
-    for (std::size_t k = 0; k < terms.size(); ++k) {
-        Pair next = Combine(before, terms[k], last);
-        if (next.q > bounds.maxDenominator) break;
-        if (bounds.maxNumerator && next.p > *bounds.maxNumerator) break;
-        const bool exact = k + 1 == terms.size();
-        const bool onSide = side == Side::Either || exact || (side == Side::Below) == (k % 2 == 0);
-        if (onSide) {
-            if (list.fractions.size() == kMaxListLength) {
-                list.cut = true;
-                break;
-            }
-            list.fractions.push_back(Mirror(ToFraction(next), negative));
-        }
-        before = std::move(last);
-        last = std::move(next);
-    }
-    return list;
+    return ListOf(generic::ConvergentsOf(x, bounds.maxDenominator, bounds.maxNumerator, bounds.side));
 }
 
 FractionList Semiconvergents(const Fraction& x, const Bounds& bounds)
 {
-    const bool negative = Sign(x) < 0;
-    const Fraction y = Abs(x);
-    const Side side = MirrorSide(bounds.side, negative);
-    const std::vector<Integer> terms = ContinuedFraction(y);
-    const std::size_t n = terms.size() - 1;
-    FractionList list;
-    auto add = [&](const Pair& pair) {
-        if (list.fractions.size() == kMaxListLength) {
-            list.cut = true;
-            return false;
-        }
-        list.fractions.push_back(Mirror(ToFraction(pair), negative));
-        return true;
-    };
-    // h_0, then the runs: by increasing q, and at q = 1 a0 before a0 + 1.
-    const Pair h0{terms[0], 1};
-    if (bounds.maxNumerator && h0.p > *bounds.maxNumerator) return list;
-    if (side != Side::Above || n == 0) add(h0);
-    Pair before{1, 0};
-    Pair last = h0;
-    for (std::size_t k = 1; k <= n && !list.cut; ++k) {
-        const Integer jLast = LargestStep(before, last, terms[k], bounds.maxDenominator, bounds.maxNumerator);
-        const bool runSide = side == Side::Either || (side == Side::Below) == (k % 2 == 0);
-        Integer jFirst = 1;
-        if (!runSide) jFirst = (k == n && jLast == terms[k]) ? jLast : jLast + 1;
-        for (Integer j = jFirst; j <= jLast; ++j) {
-            if (!add(Combine(before, j, last))) break;
-        }
-        if (jLast < terms[k]) break;
-        Pair next = Combine(before, terms[k], last);
-        before = std::move(last);
-        last = std::move(next);
-    }
-    return list;
+    return ListOf(generic::SemiconvergentsOf(x, bounds.maxDenominator, bounds.maxNumerator, bounds.side));
 }
 
 Fraction Simplest(const Fraction& x, const Fraction& tolerance, Side side)
 {
-    if (Sign(tolerance) < 0) throw std::invalid_argument("negative tolerance");
-    Fraction lo = side == Side::Above ? x : Subtract(x, tolerance);
-    Fraction hi = side == Side::Below ? x : Add(x, tolerance);
-    if (Sign(lo) <= 0 && Sign(hi) >= 0) return Fraction{0, 1};
-    const bool negative = Sign(hi) < 0;
-    if (negative) {
-        Fraction flipped = Negate(std::move(lo));
-        lo = Negate(std::move(hi));
-        hi = std::move(flipped);
-    }
-    // 0 < lo <= hi, as lowN/lowD <= highN/highD: integer pairs that are
-    // never reduced, so each step is one division, as in Euclid's
-    // algorithm. The terms of the answer's continued fraction are folded
-    // into its convergents as they come.
-    Integer lowN = std::move(lo.p);
-    Integer lowD = std::move(lo.q);
-    Integer highN = std::move(hi.p);
-    Integer highD = std::move(hi.q);
-    Pair before{0, 1};
-    Pair last{1, 0};
-    for (;;) {
-        Integer floor;
-        Integer rest;
-        divide_qr(lowN, lowD, floor, rest);
-        const Integer ceiling = rest == 0 ? floor : Integer(floor + 1);
-        if (ceiling * highD <= highN) {
-            const Pair answer = Combine(before, ceiling, last);
-            return Mirror(Fraction{answer.p, answer.q}, negative);
-        }
-        // lo and hi lie strictly between floor and floor + 1: go on with
-        // [1/(hi - floor), 1/(lo - floor)].
-        Pair next = Combine(before, floor, last);
-        before = std::move(last);
-        last = std::move(next);
-        Integer newLowN = highD;
-        Integer newLowD = highN - floor * highD;
-        highN = std::move(lowD);
-        highD = std::move(rest);  // lowN - floor * lowD
-        lowN = std::move(newLowN);
-        lowD = std::move(newLowD);
-    }
+    return generic::SimplestOf(x, tolerance, side);
 }
 
 Fraction Grid(const Fraction& x, const Integer& denominator, Side side)
 {
-    if (denominator < 1) throw std::invalid_argument("grid denominator below 1");
-    // x * D = n / q: floor f and remainder r (0 <= r < q).
-    const Integer scaled = x.p * denominator;
-    Integer f = FloorDivide(scaled, x.q);
-    const Integer r = scaled - f * x.q;
-    Integer k = f;
-    if (side == Side::Above && r > 0) k = f + 1;
-    if (side == Side::Either) {
-        const Integer twice = 2 * r;
-        if (twice > x.q || (twice == x.q && (f % 2) != 0)) k = f + 1;
-    }
-    return MakeFraction(std::move(k), denominator);
+    return generic::GridOf(x, denominator, side);
 }
 
-bool WithinHurwitzBound(const Fraction& x, const Fraction& c)
-{
-    // x = n/d, c = p/q: q |q x - p| = q |q n - p d| / d, and
-    // 5 (q |q n - p d|)^2 < d^2.
-    const Integer gap = c.q * (c.q * x.p - c.p * x.q);
-    return 5 * gap * gap < x.q * x.q;
-}
+bool WithinHurwitzBound(const Fraction& x, const Fraction& c) { return generic::WithinHurwitzBoundOf(x, c); }
 
 FractionList HurwitzList(const Fraction& x, const Bounds& bounds)
 {
     if (bounds.maxNumerator || bounds.side != Side::Either) {
         throw std::invalid_argument("HurwitzList takes no bound on the numerator and no side");
     }
-    FractionList list;
-    for (Fraction& c : Convergents(x, bounds).fractions) {
-        if (WithinHurwitzBound(x, c)) list.fractions.push_back(std::move(c));
-    }
-    return list;
+    return ListOf(generic::HurwitzListOf(x, bounds.maxDenominator));
 }
 
 }  // namespace rationary::exact

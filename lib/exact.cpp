@@ -1,11 +1,10 @@
 #include "rationary/exact.h"
 
-#include <charconv>
 #include <utility>
 #include <variant>
 
-#include "best_fast.h"
 #include "exact/describe.h"
+#include "exact/fast.h"
 #include "exact/fraction.h"
 #include "exact/parse.h"
 #include "exact/queries.h"
@@ -72,25 +71,69 @@ Fraction ParseNumber(std::string_view x) { return Texts(Read(x)); }
 
 namespace {
 
-std::string Decimal(std::int64_t value)
+Fraction Texts(const exact::FastFraction& f) { return Fraction{exact::DecimalText(f.p), exact::DecimalText(f.q)}; }
+
+FractionList ListOf(const exact::FastList& list)
 {
-    char digits[24];
-    return std::string(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+    FractionList out;
+    out.cut = list.cut;
+    out.fractions.reserve(list.fractions.size());
+    for (const exact::FastFraction& f : list.fractions) out.fractions.push_back(Texts(f));
+    return out;
+}
+
+// A bound in machine words: a whole number of at least minimum that they
+// hold; nothing for any other text (which the exact path reads or refuses).
+std::optional<exact::Word> FastWhole(std::string_view text, int minimum)
+{
+    const auto value = exact::ReadFastNumber(text);
+    if (!value || value->q != 1 || value->p < minimum) return std::nullopt;
+    return value->p;
+}
+
+// The number and the bounds in machine words, when they fit.
+struct FastQuestion {
+    exact::FastFraction x;
+    exact::FastBounds bounds;
+};
+std::optional<FastQuestion> FastQuestionOf(std::string_view x, const Bounds& bounds)
+{
+    const auto value = exact::ReadFastNumber(x);
+    if (!value) return std::nullopt;
+    const auto maxDenominator = FastWhole(bounds.maxDenominator, 1);
+    if (!maxDenominator) return std::nullopt;
+    FastQuestion question{*value, exact::FastBounds{*maxDenominator, std::nullopt, SideOf(bounds.side)}};
+    if (!bounds.maxNumerator.empty()) {
+        question.bounds.maxNumerator = FastWhole(bounds.maxNumerator, 0);
+        if (!question.bounds.maxNumerator) return std::nullopt;
+    }
+    return question;
+}
+
+// A list query in machine words when everything fits them, else on the
+// exact core: the same answer either way.
+template <class Fast, class Exact>
+FractionList ListQuery(std::string_view x, const Bounds& bounds, Fast fast, Exact exactQuery)
+{
+    if (const auto question = FastQuestionOf(x, bounds)) {
+        try {
+            return ListOf(fast(question->x, question->bounds));
+        } catch (const exact::Overflow&) {
+        }
+    }
+    return ListOf(exactQuery(Read(x), BoundsOf(bounds)));
 }
 
 }  // namespace
 
 std::optional<Fraction> Best(std::string_view x, const Bounds& bounds)
 {
-    // Plain decimals and fractions that fit 64 bits, the common case, on
-    // fixed-width integers; every other number on the exact core.
-    if (bounds.maxNumerator.empty() && bounds.side == Side::Either) {
-        const auto small = ReadSmallNumber(x);
-        const auto limit = ReadSmallNumber(bounds.maxDenominator);
-        if (small && limit && limit->second == 1) {
-            if (const auto best = FastBest(small->first, small->second, limit->first)) {
-                return Fraction{Decimal(best->first), Decimal(best->second)};
-            }
+    if (const auto question = FastQuestionOf(x, bounds)) {
+        try {
+            const auto best = exact::FastBest(question->x, question->bounds);
+            if (!best) return std::nullopt;
+            return Texts(*best);
+        } catch (const exact::Overflow&) {
         }
     }
     const exact::Fraction value = Read(x);
@@ -103,17 +146,17 @@ std::optional<Fraction> Best(std::string_view x, const Bounds& bounds)
 FractionList BestAll(std::string_view x, const Bounds& bounds)
 {
     if (!bounds.maxNumerator.empty()) throw InputError("the best approximations take no bound on the numerator");
-    return ListOf(exact::BestAll(Read(x), BoundsOf(bounds)));
+    return ListQuery(x, bounds, exact::FastBestAll, exact::BestAll);
 }
 
 FractionList Convergents(std::string_view x, const Bounds& bounds)
 {
-    return ListOf(exact::Convergents(Read(x), BoundsOf(bounds)));
+    return ListQuery(x, bounds, exact::FastConvergents, exact::Convergents);
 }
 
 FractionList Semiconvergents(std::string_view x, const Bounds& bounds)
 {
-    return ListOf(exact::Semiconvergents(Read(x), BoundsOf(bounds)));
+    return ListQuery(x, bounds, exact::FastSemiconvergents, exact::Semiconvergents);
 }
 
 Fraction Simplest(std::string_view x, std::string_view tolerance, Side side)
@@ -135,6 +178,24 @@ Fraction Grid(std::string_view x, std::string_view denominator, Side side)
 
 std::vector<ExactRow> HurwitzExact(std::string_view x, std::string_view maxDenominator, char separator)
 {
+    // In machine words when the number, the bound and every figure fit.
+    if (const auto value = exact::ReadFastNumber(x)) {
+        if (const auto limit = FastWhole(maxDenominator, 1)) {
+            try {
+                std::vector<ExactRow> rows;
+                for (const exact::FastFraction& c : exact::FastHurwitzList(*value, *limit).fractions) {
+                    Fraction texts = Texts(c);
+                    std::string fractionText = texts.p + " / " + texts.q;
+                    rows.push_back(ExactRow{
+                        std::move(texts), std::move(fractionText), exact::FastErrorText(c, *value, separator),
+                        exact::FastPpmText(c, *value, separator), exact::FastHurwitzRatioText(c, *value, separator),
+                        exact::FastAgreeingDecimals(*value, c)});
+                }
+                return rows;
+            } catch (const exact::Overflow&) {
+            }
+        }
+    }
     const exact::Fraction value = Read(x);
     exact::Bounds bounds;
     bounds.maxDenominator = ReadWhole(maxDenominator, "the largest denominator", 1);

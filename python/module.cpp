@@ -97,20 +97,32 @@ rationary::Side SideOf(bool below, bool above)
 // fractions.Fraction from a numerator and denominator already in lowest
 // terms: made as Fraction's own constructor leaves it, without its checks and
 // its division by the greatest common divisor, which cost more than the
-// query.
+// query; and the numerator and denominator of a Fraction read from the same
+// two slots. The slots (_numerator, _denominator, which Fraction declares in
+// its __slots__) are found once and used only where a check at start-up
+// shows they give what Fraction's own constructor and properties give; else
+// every Fraction is made and read through its public interface.
 class FractionMaker {
 public:
-    FractionMaker()
-        : type_(py::module_::import("fractions").attr("Fraction")),
-          numerator_(py::str("_numerator")),
-          denominator_(py::str("_denominator"))
+    FractionMaker() : type_(py::module_::import("fractions").attr("Fraction"))
     {
-        // The short way only where it gives what the constructor gives.
-        direct_ = true;
         try {
-            const py::object made = Make(py::int_(-3), py::int_(4));
-            direct_ = made.equal(type_(-3, 4)) && py::hash(made) == py::hash(type_(-3, 4)) &&
-                      py::repr(made).cast<std::string>() == "Fraction(-3, 4)";
+            const py::dict slots = type_.attr("__dict__");
+            numerator_ = slots.contains("_numerator") ? py::object(slots["_numerator"]) : py::object();
+            denominator_ = slots.contains("_denominator") ? py::object(slots["_denominator"]) : py::object();
+            direct_ = numerator_ && denominator_ && Py_TYPE(numerator_.ptr())->tp_descr_set &&
+                      Py_TYPE(numerator_.ptr())->tp_descr_get && Py_TYPE(denominator_.ptr())->tp_descr_set &&
+                      Py_TYPE(denominator_.ptr())->tp_descr_get;
+            if (direct_) {
+                const py::object made = Make(py::int_(-3), py::int_(4));
+                const py::object real = type_(-6, 8);
+                py::object p;
+                py::object q;
+                direct_ = made.equal(real) && py::hash(made) == py::hash(real) &&
+                          py::repr(made).cast<std::string>() == "Fraction(-3, 4)" && Parts(real, p, q) &&
+                          p.equal(real.attr("numerator")) && q.equal(real.attr("denominator")) &&
+                          p.equal(py::int_(-3)) && q.equal(py::int_(4));
+            }
         } catch (const py::error_already_set&) {
             direct_ = false;
         }
@@ -123,8 +135,8 @@ public:
         auto* type = reinterpret_cast<PyTypeObject*>(type_.ptr());
         py::object made = py::reinterpret_steal<py::object>(PyBaseObject_Type.tp_new(type, none.ptr(), nullptr));
         if (!made) throw py::error_already_set();
-        if (PyObject_SetAttr(made.ptr(), numerator_.ptr(), p.ptr()) != 0 ||
-            PyObject_SetAttr(made.ptr(), denominator_.ptr(), q.ptr()) != 0) {
+        if (Py_TYPE(numerator_.ptr())->tp_descr_set(numerator_.ptr(), made.ptr(), p.ptr()) != 0 ||
+            Py_TYPE(denominator_.ptr())->tp_descr_set(denominator_.ptr(), made.ptr(), q.ptr()) != 0) {
             throw py::error_already_set();
         }
         return made;
@@ -132,17 +144,43 @@ public:
 
     py::object Make(const rationary::Fraction& f) const { return Make(IntOf(f.p), IntOf(f.q)); }
 
+    // The numerator and denominator of a Fraction (of the type itself, not
+    // a subclass) from its slots; false when they are not read that way.
+    bool Parts(const py::handle& x, py::object& p, py::object& q) const
+    {
+        if (!direct_ || Py_TYPE(x.ptr()) != reinterpret_cast<PyTypeObject*>(type_.ptr())) return false;
+        p = py::reinterpret_steal<py::object>(
+            Py_TYPE(numerator_.ptr())->tp_descr_get(numerator_.ptr(), x.ptr(), type_.ptr()));
+        if (!p) throw py::error_already_set();
+        q = py::reinterpret_steal<py::object>(
+            Py_TYPE(denominator_.ptr())->tp_descr_get(denominator_.ptr(), x.ptr(), type_.ptr()));
+        if (!q) throw py::error_already_set();
+        return true;
+    }
+
+    bool Direct() const { return direct_; }
+    const py::object& Type() const { return type_; }
+
+    // An int from its decimal digits; those of up to 18 digits without
+    // Python's own reading of text.
     static py::object IntOf(const std::string& digits)
     {
-        PyObject* value = PyLong_FromString(digits.c_str(), nullptr, 10);
-        if (!value) throw py::error_already_set();
-        return py::reinterpret_steal<py::object>(value);
+        long long value = 0;
+        if (digits.size() <= 18) {
+            const auto [end, failure] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+            if (failure == std::errc() && end == digits.data() + digits.size()) {
+                return py::reinterpret_steal<py::object>(PyLong_FromLongLong(value));
+            }
+        }
+        PyObject* number = PyLong_FromString(digits.c_str(), nullptr, 10);
+        if (!number) throw py::error_already_set();
+        return py::reinterpret_steal<py::object>(number);
     }
 
 private:
     py::object type_;
-    py::str numerator_;
-    py::str denominator_;
+    py::object numerator_;  // the slot descriptors, when direct_
+    py::object denominator_;
     bool direct_ = false;
 };
 
@@ -215,13 +253,9 @@ std::string ExactTextFast(PyObject* x, const char* function)
         if (!bytes) throw py::error_already_set();
         return std::string(bytes, static_cast<std::size_t>(size));
     }
-    static const py::handle fraction = py::object(py::module_::import("fractions").attr("Fraction")).release();
-    if (Py_TYPE(x) == reinterpret_cast<PyTypeObject*>(fraction.ptr())) {
-        static const py::handle numerator = py::str("numerator").release();
-        static const py::handle denominator = py::str("denominator").release();
-        const py::object p = py::reinterpret_steal<py::object>(PyObject_GetAttr(x, numerator.ptr()));
-        const py::object q = py::reinterpret_steal<py::object>(PyObject_GetAttr(x, denominator.ptr()));
-        if (!p || !q) throw py::error_already_set();
+    py::object p;
+    py::object q;
+    if (Fractions().Parts(py::handle(x), p, q)) {
         const auto pText = SmallIntText(p.ptr());
         const auto qText = SmallIntText(q.ptr());
         if (pText && qText) return *pText + "/" + *qText;

@@ -5,7 +5,8 @@
 #   install-deps.sh windows   also for the Windows build and its tests
 #   install-deps.sh cross ARCH...  also for the Linux cross builds for each
 #                             ARCH (arm64, armhf, ppc64el, s390x) and their
-#                             tests under qemu-user
+#                             tests under qemu-user; arm64-window also for
+#                             the arm64 window and its package
 #   (the words combine: install-deps.sh windows cross arm64 s390x)
 set -eu
 
@@ -44,18 +45,18 @@ wine wine64 fonts-wine icoutils nsis zip unzip librsvg2-bin
 xvfb xauth xdotool xclip x11-utils imagemagick"
 
 # The Linux cross builds: Debian's cross compiler for each architecture,
-# qemu-user to run the programs, GoogleTest's sources for the tests. Only
-# arm64 builds the window, against Debian's arm64 Qt installed as multiarch
-# packages beside the amd64 ones (the Qt tools moc, uic and rcc are the
-# amd64 ones); with it comes the arm64 C library, which qemu-aarch64 loads
-# the dynamically linked programs with. The other architectures link
-# statically and need nothing of the target's but the cross compiler.
+# qemu-user to run the programs, GoogleTest's sources for the tests. The
+# programs are linked statically and need nothing of the target's but the
+# cross compiler. The arm64 window (the word arm64-window) is built against
+# Debian's arm64 Qt installed as multiarch packages beside the amd64 ones
+# (the Qt tools moc, uic and rcc are the amd64 ones); with it comes the arm64
+# C library, which qemu-aarch64 loads the dynamically linked programs with.
 CROSS_PACKAGES="qemu-user googletest python3"
-CROSS_PACKAGES_arm64="g++-aarch64-linux-gnu
-qt6-base-dev:arm64 libgl-dev:arm64 libxcb1-dev:arm64 libwayland-dev:arm64"
+CROSS_PACKAGES_arm64="g++-aarch64-linux-gnu"
 CROSS_PACKAGES_armhf="g++-arm-linux-gnueabihf"
 CROSS_PACKAGES_ppc64el="g++-powerpc64le-linux-gnu"
 CROSS_PACKAGES_s390x="g++-s390x-linux-gnu"
+CROSS_WINDOW_PACKAGES_arm64="qt6-base-dev:arm64 libgl-dev:arm64 libxcb1-dev:arm64 libwayland-dev:arm64"
 FOREIGN_ARCHES=""
 
 cross=0
@@ -67,9 +68,13 @@ for word in "$@"; do
     arm64|armhf|ppc64el|s390x)
       [ "$cross" = 1 ] || { echo "install-deps.sh: $word: only after the word cross" >&2; exit 2; }
       eval "PACKAGES=\"\$PACKAGES \$CROSS_PACKAGES_$word\""
-      if [ "$word" = arm64 ]; then FOREIGN_ARCHES="$FOREIGN_ARCHES arm64"; fi
       ;;
-    *) echo "install-deps.sh: unknown word $word (windows, web, cross ARCH...)" >&2; exit 2 ;;
+    arm64-window)
+      [ "$cross" = 1 ] || { echo "install-deps.sh: $word: only after the word cross" >&2; exit 2; }
+      PACKAGES="$PACKAGES $CROSS_PACKAGES_arm64 $CROSS_WINDOW_PACKAGES_arm64"
+      FOREIGN_ARCHES="$FOREIGN_ARCHES arm64"
+      ;;
+    *) echo "install-deps.sh: unknown word $word (windows, web, cross ARCH... arm64-window)" >&2; exit 2 ;;
   esac
 done
 

@@ -11,6 +11,7 @@
 
 #include "engine/lines.h"
 #include "engine/render.h"
+#include "render_values.h"
 
 namespace {
 
@@ -146,95 +147,6 @@ std::string ReferenceFractionPart(Extended x)
     return text;
 }
 
-// Seeded values of the kinds where a rendering goes wrong: whole doubles and
-// extended reals of every exponent, ties at the 15th significant digit and at
-// the 18th decimal, powers of ten and their neighbours, the doubles next to
-// decimal midpoints, the values half an ulp of a double apart, and single
-// precision ratios far below 1e-38.
-class ValueSource {
-public:
-    explicit ValueSource(std::uint64_t seed) : random_(seed) {}
-
-    Extended Next()
-    {
-        switch (random_() % 10) {
-            case 0: {  // any finite double
-                for (;;) {
-                    const std::uint64_t bits = random_();
-                    if (((bits >> 52) & 0x7FF) == 0x7FF) continue;
-                    double value;
-                    std::memcpy(&value, &bits, sizeof value);
-                    return value;
-                }
-            }
-            case 1: {  // an extended real with a moderate exponent
-                const auto significand = static_cast<Extended>(random_() | (1ull << 63));
-                return std::ldexp(significand, static_cast<int>(random_() % 300) - 150 - 63);
-            }
-            case 2: {  // an exact tie at the 15th digit: B / 2^j whose digits are B * 5^j, 16 of them
-                const int j = static_cast<int>(random_() % 23);
-                std::uint64_t five = 1;
-                for (int i = 0; i < j; ++i) five *= 5;
-                const std::uint64_t low = (1000000000000000ull + five - 1) / five;
-                const std::uint64_t high = 9999999999999999ull / five;
-                std::uint64_t b = low + random_() % (high - low + 1);
-                if (b % 2 == 0) b = b + 1 <= high ? b + 1 : b - 1;
-                return std::ldexp(static_cast<Extended>(b), -j);
-            }
-            case 3: {  // a tie at the 18th decimal, or near one, with an integer part
-                const Extended fraction = static_cast<Extended>(random_() % (1u << 19)) / 0x1p19L;
-                return static_cast<Extended>(random_() % 1000) + fraction;
-            }
-            case 4: {  // a power of ten, rounded, and its neighbours
-                Extended value = std::pow(10.0L, static_cast<int>(random_() % 80) - 40);
-                if (random_() % 2) value = static_cast<double>(value);
-                const int steps = static_cast<int>(random_() % 5) - 2;
-                for (int i = 0; i < steps; ++i) value = std::nextafter(value, 1e4000L);
-                for (int i = 0; i > steps; --i) value = std::nextafter(value, -1.0L);
-                return value;
-            }
-            case 5: {  // the double nearest a midpoint of two 15-digit decimals, and its neighbours
-                char text[48];
-                std::snprintf(text, sizeof text, "%llu5e%d",
-                              static_cast<unsigned long long>(100000000000000ull + random_() % 900000000000000ull),
-                              static_cast<int>(random_() % 60) - 45);
-                double value = std::strtod(text, nullptr);
-                const int steps = static_cast<int>(random_() % 3) - 1;
-                if (steps != 0) value = std::nextafter(value, steps * 1e300);
-                return value;
-            }
-            case 6: {  // half an ulp of a double away from a double
-                const double base = static_cast<double>(std::ldexp(static_cast<Extended>(random_() | (1ull << 63)),
-                                                                   static_cast<int>(random_() % 200) - 100 - 63));
-                const Extended half = (static_cast<Extended>(std::nextafter(base, 1e300)) - base) / 2;
-                return random_() % 2 ? base + half : base - half;
-            }
-            case 7: {  // a single precision ratio, down to its denormals
-                const auto bits = static_cast<std::uint32_t>(random_() % 0x7F800000u);
-                float ratio;
-                std::memcpy(&ratio, &bits, sizeof ratio);
-                return static_cast<double>(ratio);
-            }
-            case 8: {  // a fraction p / q as the search makes them
-                const auto q = static_cast<std::int64_t>(1 + random_() % 99999);
-                const auto p = static_cast<std::int64_t>(random_() % (q * 1000));
-                const Extended c = static_cast<Extended>(p) / static_cast<Extended>(q);
-                return random_() % 2 ? c : static_cast<double>(c);
-            }
-            default: {  // a negative value, or an extended real of any exponent
-                if (random_() % 2) return -static_cast<Extended>(static_cast<double>(random_() % 100000) / 7);
-                // (The whole range rarely: the exact digits of 2^-16000 take a while.)
-                const auto significand = static_cast<Extended>(random_() | (1ull << 63));
-                const int range = random_() % 200 == 0 ? 16000 : 2000;
-                return std::ldexp(significand, static_cast<int>(random_() % (2 * range)) - range - 63);
-            }
-        }
-    }
-
-private:
-    std::mt19937_64 random_;
-};
-
 long ValueCount()
 {
     const char* count = std::getenv("RATIONARY_RENDER_VALUES");
@@ -246,12 +158,14 @@ class SeededValues : public ::testing::TestWithParam<int> {};
 
 TEST_P(SeededValues, FloatToStrAndFractionPartsAgreeWithTheCLibrary)
 {
-    ValueSource source(20261217 + GetParam());
+    rationary::render_values::ValueSource source(20261217 + GetParam());
     const long count = (ValueCount() + 1) / 2;
     Extended previous = 0;
     std::string previousPart = ReferenceFractionPart(0);
     for (long i = 0; i < count; ++i) {
         const Extended value = source.Next();
+        // Infinities and NaNs are the table's above; the reference lays out finite digits.
+        if (!std::isfinite(value)) continue;
         ASSERT_EQ(FloatToStr(value), ReferenceFloatToStr(value)) << std::hexfloat << value << " (value " << i << ")";
         const auto narrow = static_cast<double>(value);
         if (std::isfinite(narrow)) {

@@ -60,6 +60,35 @@ def test_best_is_limit_denominator():
     assert hash(rationary.best("0.5", max_den=10)) == hash(Fraction(1, 2))
 
 
+class Sub(Fraction):
+    """A subclass: read through Fraction's public interface, not its slots."""
+
+    @property
+    def numerator(self):
+        return super().numerator
+
+    @property
+    def denominator(self):
+        return super().denominator
+
+
+@pytest.mark.parametrize("x", [Fraction(-314159, 100000), Fraction(2 ** 63, 3), Fraction(-(2 ** 127) + 1, 2 ** 64),
+                               Fraction(10 ** 40 + 1, 7), Sub(22, 7), Sub(-(10 ** 30), 3)])
+def test_best_builds_and_reads_real_fractions(x):
+    # The module makes its Fractions without Fraction's constructor and reads
+    # them from their slots: what it gives must behave as a Fraction made
+    # the ordinary way in every respect a program can see.
+    got = rationary.best(x, max_den=10 ** 6)
+    want = Fraction(x.numerator, x.denominator).limit_denominator(10 ** 6)
+    assert type(got) is Fraction
+    assert (got.numerator, got.denominator) == (want.numerator, want.denominator)
+    assert math.gcd(got.numerator, got.denominator) == 1 and got.denominator > 0
+    assert hash(got) == hash(want) and repr(got) == repr(want) and str(got) == str(want)
+    assert got + Fraction(1, 3) == want + Fraction(1, 3) and got * 3 == want * 3
+    assert Fraction(str(got)) == got and got.as_integer_ratio() == want.as_integer_ratio()
+    assert type(got.numerator) is int and type(got.denominator) is int
+
+
 def brute_best(value, max_den, side, max_num=None):
     best = None
     for q in range(1, max_den + 1):
@@ -182,6 +211,23 @@ def test_hurwitz_exact_is_the_windows_list_decided_exactly():
     assert all(type(r.p) is int and 5 * (r.q * abs(r.q * Fraction("3.14159") - r.p)) ** 2 < 1 for r in rows)
     big = rationary.hurwitz(Fraction(10 ** 40 + 1, 3 * 10 ** 39), exact=True, max_den=10 ** 50)
     assert big[-1].q == 3 * 10 ** 39 and big[-1].decimals is None
+
+
+def test_hurwitz_exact_rows_are_the_companions(cli):
+    # Numbers that fit machine words and numbers that do not, bounds at the
+    # words' edges: every text of every row as rationary-cli --exact prints it.
+    rng = random.Random(RNG_SEED)
+    texts = ["3.14159", "-2.718281828459045", "0.5", "1e-30", str(2 ** 127 - 1), f"1/{2 ** 64 + 1}"]
+    texts += [f"{rng.randrange(10 ** rng.randrange(1, 40))}.{rng.randrange(10 ** rng.randrange(1, 40))}"
+              for _ in range(60)]
+    for max_den in ["99999", str(2 ** 63), str(2 ** 127), "1" + "0" * 45]:
+        run = subprocess.run([cli, "--exact", f"--max-den={max_den}", "--format=tsv", "--no-header", *texts],
+                             capture_output=True, text=True, check=True, timeout=120)
+        want = [line.split("\t")[1:] for line in run.stdout.splitlines()]
+        got = [[str(r.p), str(r.q), r.fraction, r.error, r.ppm or "", r.ratio,
+                "" if r.decimals is None else str(r.decimals)]
+               for text in texts for r in rationary.hurwitz(text, exact=True, max_den=int(max_den))]
+        assert got == want, max_den
 
 
 @pytest.mark.parametrize("call", [

@@ -1,0 +1,451 @@
+#include "fast.h"
+
+#include <array>
+#include <bit>
+#include <cmath>
+#include <stdexcept>
+
+#include "describe_impl.h"
+#include "queries_impl.h"
+
+namespace rationary::exact {
+
+namespace {
+
+using Value = Word::Value;
+using Unsigned = Word::UnsignedValue;
+
+Unsigned Magnitude(const Word& a) { return static_cast<Unsigned>(a.value() < 0 ? -a.value() : a.value()); }
+
+int TrailingZeros(Unsigned v)
+{
+    const auto low = static_cast<std::uint64_t>(v);
+    if (low != 0) return std::countr_zero(low);
+    if constexpr (sizeof(Unsigned) > sizeof(std::uint64_t)) {
+        return 64 + std::countr_zero(static_cast<std::uint64_t>(v >> 32 >> 32));
+    }
+    return 64;
+}
+
+// Binary gcd, on 64 bits as soon as both fit.
+Unsigned BinaryGcd(Unsigned x, Unsigned y)
+{
+    if (x == 0) return y;
+    if (y == 0) return x;
+    const int shift = std::min(TrailingZeros(x), TrailingZeros(y));
+    x >>= TrailingZeros(x);
+    for (;;) {
+        y >>= TrailingZeros(y);
+        if (x > y) std::swap(x, y);
+        y -= x;
+        if (y == 0) return x << shift;
+        if (static_cast<std::uint64_t>(y) == y && static_cast<std::uint64_t>(x) == x) {
+            std::uint64_t a = static_cast<std::uint64_t>(x);
+            std::uint64_t b = static_cast<std::uint64_t>(y);
+            while (b != 0) {
+                b >>= std::countr_zero(b);
+                if (a > b) std::swap(a, b);
+                b -= a;
+            }
+            return static_cast<Unsigned>(a) << shift;
+        }
+    }
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsSpace(char c) { return c == ' ' || c == '\t'; }
+
+// The digits from text[pos] on into value (which they extend), or false
+// when the value would not fit; *count gets how many digits there were.
+bool ReadDigits(std::string_view text, std::size_t& pos, Value& value, std::size_t* count)
+{
+    const std::size_t start = pos;
+    // Up to 18 digits on 64 bits, where no step can overflow, then checked.
+    if (value == 0) {
+        std::uint64_t small = 0;
+        const std::size_t end = std::min(text.size(), pos + 18);
+        while (pos < end && IsDigit(text[pos])) small = small * 10 + static_cast<unsigned>(text[pos++] - '0');
+        value = static_cast<Value>(small);
+    }
+    while (pos < text.size() && IsDigit(text[pos])) {
+        const int digit = text[pos] - '0';
+        constexpr Value kSafe = (Word::kMax - 9) / 10;
+        if (value > kSafe && value > (Word::kMax - digit) / 10) return false;
+        value = value * 10 + digit;
+        ++pos;
+    }
+    if (count) *count = pos - start;
+    return true;
+}
+
+constexpr unsigned kMaxPower = Word::kMaxPowerOfTen;
+
+Value TenToThe(unsigned n) { return Word::PowerOfTen(n).value(); }
+
+// m / 10^k in lowest terms, m >= 0, 1 <= k <= kMaxPower: the common
+// factors are twos and fives alone, taken out without a gcd.
+FastFraction DecimalFraction(Value m, unsigned k)
+{
+    if (m == 0) return FastFraction{0, 1};
+    const int twos = std::min(TrailingZeros(static_cast<Unsigned>(m)), static_cast<int>(k));
+    m >>= twos;
+    unsigned fives = 0;
+    if (static_cast<Value>(static_cast<std::uint64_t>(m)) == m) {
+        auto small = static_cast<std::uint64_t>(m);
+        while (fives < k && small % 5 == 0) {
+            small /= 5;
+            ++fives;
+        }
+        m = static_cast<Value>(small);
+    } else {
+        while (fives < k && m % 5 == 0) {
+            m /= 5;
+            ++fives;
+        }
+    }
+    Value q = 1;  // 2^(k - twos) 5^(k - fives)
+    for (unsigned i = fives; i < k; ++i) q *= 5;
+    q <<= k - static_cast<unsigned>(twos);
+    return FastFraction{Word::FromValue(m), Word::FromValue(q)};
+}
+
+}  // namespace
+
+Word gcd(const Word& a, const Word& b)
+{
+    return Word::FromValue(static_cast<Value>(BinaryGcd(Magnitude(a), Magnitude(b))));
+}
+
+Word IntegerSquareRoot(const Word& a)
+{
+    if (a < 0) throw std::invalid_argument("square root of a negative number");
+    // A floating-point estimate, then exact steps to floor(sqrt(a)).
+    const auto value = static_cast<Unsigned>(a.value());
+    auto root = static_cast<Unsigned>(std::sqrt(static_cast<long double>(value)));
+    const auto squareAbove = [&](Unsigned r) {
+        // r^2 > value, without overflow: r > value / r.
+        return r != 0 && r > value / r;
+    };
+    while (squareAbove(root)) --root;
+    while (!squareAbove(root + 1)) ++root;
+    return Word::FromValue(static_cast<Value>(root));
+}
+
+char* WriteDecimal(char* out, const Word& a)
+{
+    Unsigned v = Magnitude(a);
+    char digits[40];
+    int count = 0;
+    // 19 digits at a time on 64 bits, the 128-bit division only between.
+    constexpr std::uint64_t kChunk = 10000000000000000000ULL;  // 10^19
+    while (v >= kChunk) {
+        auto chunk = static_cast<std::uint64_t>(v % kChunk);
+        v /= kChunk;
+        for (int i = 0; i < 19; ++i) {
+            digits[count++] = static_cast<char>('0' + chunk % 10);
+            chunk /= 10;
+        }
+    }
+    auto rest = static_cast<std::uint64_t>(v);
+    do {
+        digits[count++] = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    if (a < 0) *out++ = '-';
+    while (count > 0) *out++ = digits[--count];
+    return out;
+}
+
+std::string DecimalText(const Word& a)
+{
+    char text[48];
+    return std::string(text, WriteDecimal(text, a));
+}
+
+std::optional<FastFraction> ReadFastNumber(std::string_view text)
+{
+    if (text.size() > kMaxTextLength) return std::nullopt;
+    std::size_t pos = 0;
+    while (pos < text.size() && IsSpace(text[pos])) ++pos;
+    bool negative = false;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+        negative = text[pos] == '-';
+        ++pos;
+    }
+    Value numerator = 0;
+    std::size_t integerDigits = 0;
+    if (!ReadDigits(text, pos, numerator, &integerDigits)) return std::nullopt;
+    Value denominator = 1;
+    unsigned powerOfTen = 0;  // the denominator is 10^powerOfTen, when not 0
+    // A fraction a/b, white space allowed around the slash.
+    std::size_t afterSpace = pos;
+    while (afterSpace < text.size() && IsSpace(text[afterSpace])) ++afterSpace;
+    if (integerDigits > 0 && afterSpace < text.size() && text[afterSpace] == '/') {
+        pos = afterSpace + 1;
+        while (pos < text.size() && IsSpace(text[pos])) ++pos;
+        denominator = 0;
+        std::size_t digits = 0;
+        if (!ReadDigits(text, pos, denominator, &digits) || digits == 0 || denominator == 0) return std::nullopt;
+    } else {
+        std::size_t fractionDigits = 0;
+        if (pos < text.size() && (text[pos] == '.' || text[pos] == ',')) {
+            ++pos;
+            if (!ReadDigits(text, pos, numerator, &fractionDigits)) return std::nullopt;
+            if (integerDigits == 0 && fractionDigits == 0) return std::nullopt;
+        } else if (integerDigits == 0) {
+            return std::nullopt;
+        }
+        long exponent = -static_cast<long>(fractionDigits);
+        if (pos < text.size() && (text[pos] == 'e' || text[pos] == 'E')) {
+            ++pos;
+            bool negativeExponent = false;
+            if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+                negativeExponent = text[pos] == '-';
+                ++pos;
+            }
+            long written = 0;
+            const std::size_t start = pos;
+            while (pos < text.size() && IsDigit(text[pos])) {
+                written = written * 10 + (text[pos] - '0');
+                if (written > 2 * static_cast<long>(kMaxPower)) return std::nullopt;
+                ++pos;
+            }
+            if (pos == start) return std::nullopt;
+            exponent += negativeExponent ? -written : written;
+        }
+        if (exponent > 0) {
+            if (numerator != 0) {
+                if (exponent > static_cast<long>(kMaxPower)) return std::nullopt;
+                Value scaled = 0;
+                if (__builtin_mul_overflow(numerator, TenToThe(static_cast<unsigned>(exponent)), &scaled) ||
+                    scaled > Word::kMax) {
+                    return std::nullopt;
+                }
+                numerator = scaled;
+            }
+        } else if (exponent < 0) {
+            if (-exponent > static_cast<long>(kMaxPower)) return std::nullopt;
+            powerOfTen = static_cast<unsigned>(-exponent);
+        }
+    }
+    while (pos < text.size() && IsSpace(text[pos])) ++pos;
+    if (pos != text.size()) return std::nullopt;
+    FastFraction value = powerOfTen ? DecimalFraction(numerator, powerOfTen)
+                                    : MakeFraction(Word::FromValue(numerator), Word::FromValue(denominator));
+    if (negative) value.p = -value.p;
+    return value;
+}
+
+std::optional<Word> ToWord(const Integer& n)
+{
+    if (n != 0 && msb(n < 0 ? Integer(-n) : n) >= static_cast<unsigned>(Word::kBits - 1)) return std::nullopt;
+    const bool negative = n < 0;
+    Integer rest = negative ? Integer(-n) : n;
+    Unsigned value = 0;
+    int shift = 0;
+    while (rest != 0) {
+        value |= static_cast<Unsigned>(static_cast<std::uint64_t>(rest & UINT64_MAX)) << shift;
+        rest >>= 64;
+        shift += 64;
+    }
+    const auto signedValue = static_cast<Value>(value);
+    return Word::FromValue(negative ? -signedValue : signedValue);
+}
+
+std::optional<FastFraction> ToFast(const Fraction& a)
+{
+    const auto p = ToWord(a.p);
+    const auto q = ToWord(a.q);
+    if (!p || !q) return std::nullopt;
+    return FastFraction{*p, *q};
+}
+
+Integer ToInteger(const Word& n)
+{
+    const Unsigned magnitude = Magnitude(n);
+    Integer value = static_cast<std::uint64_t>(magnitude);
+    if constexpr (sizeof(Unsigned) > sizeof(std::uint64_t)) {
+        value |= Integer(static_cast<std::uint64_t>(magnitude >> 32 >> 32)) << 64;
+    }
+    return n < 0 ? Integer(-value) : value;
+}
+
+Fraction ToExact(const FastFraction& a) { return Fraction{ToInteger(a.p), ToInteger(a.q)}; }
+
+std::optional<FastBounds> ToFast(const Bounds& bounds)
+{
+    FastBounds out;
+    const auto maxDenominator = ToWord(bounds.maxDenominator);
+    if (!maxDenominator) return std::nullopt;
+    out.maxDenominator = *maxDenominator;
+    if (bounds.maxNumerator) {
+        out.maxNumerator = ToWord(*bounds.maxNumerator);
+        if (!out.maxNumerator) return std::nullopt;
+    }
+    out.side = bounds.side;
+    return out;
+}
+
+int Sign(const FastFraction& a) { return a.p.sign(); }
+
+FastFraction Abs(FastFraction a)
+{
+    if (a.p < 0) a.p = -a.p;
+    return a;
+}
+
+FastFraction Negate(FastFraction a)
+{
+    a.p = -a.p;
+    return a;
+}
+
+int Compare(const FastFraction& a, const FastFraction& b)
+{
+    if (a.q == b.q) return a.p < b.p ? -1 : (a.p == b.p ? 0 : 1);
+    const Word left = a.p * b.q;
+    const Word right = b.p * a.q;
+    return left < right ? -1 : (left == right ? 0 : 1);
+}
+
+FastFraction MakeFraction(Word p, Word q)
+{
+    if (q == 0) throw std::invalid_argument("denominator is zero");
+    if (q < 0) {
+        p = -p;
+        q = -q;
+    }
+    const Word divisor = gcd(p, q);
+    if (divisor > 1) {
+        p /= divisor;
+        q /= divisor;
+    }
+    return FastFraction{p, q};
+}
+
+FastFraction Add(const FastFraction& a, const FastFraction& b)
+{
+    return MakeFraction(a.p * b.q + b.p * a.q, a.q * b.q);
+}
+
+FastFraction Subtract(const FastFraction& a, const FastFraction& b)
+{
+    return MakeFraction(a.p * b.q - b.p * a.q, a.q * b.q);
+}
+
+FastFraction Multiply(const FastFraction& a, const FastFraction& b) { return MakeFraction(a.p * b.p, a.q * b.q); }
+
+Word FloorDivide(const Word& a, const Word& b)
+{
+    Word quotient;
+    Word remainder;
+    divide_qr(a, b, quotient, remainder);
+    if (remainder < 0) --quotient;
+    return quotient;
+}
+
+FastTerms ContinuedFraction(const FastFraction& a)
+{
+    const bool negative = a.p < 0;
+    Word n = negative ? -a.p : a.p;
+    Word d = a.q;
+    FastTerms terms;
+    while (d != 0) {
+        Word quotient;
+        Word remainder;
+        divide_qr(n, d, quotient, remainder);
+        terms.push_back(negative ? -quotient : quotient);
+        n = d;
+        d = remainder;
+    }
+    return terms;
+}
+
+std::string ContinuedFractionText(const FastFraction& a)
+{
+    const FastTerms terms = ContinuedFraction(a);
+    std::string out = "[";
+    char digits[48];
+    for (std::size_t i = 0; i < terms.size(); ++i) {
+        if (i == 1) out += "; ";
+        if (i > 1) out += ", ";
+        out.append(digits, WriteDecimal(digits, terms[i]));
+    }
+    return out + "]";
+}
+
+namespace {
+
+FastList ListOf(generic::List<FastFraction> list) { return FastList{std::move(list.fractions), list.cut}; }
+
+}  // namespace
+
+std::optional<FastFraction> FastBest(const FastFraction& x, const FastBounds& bounds)
+{
+    return generic::BestOf(x, bounds.maxDenominator, bounds.maxNumerator, bounds.side);
+}
+
+FastList FastBestAll(const FastFraction& x, const FastBounds& bounds)
+{
+    if (bounds.maxNumerator) throw std::invalid_argument("BestAll takes no bound on the numerator");
+    return ListOf(generic::BestAllOf(x, bounds.maxDenominator, bounds.side));
+}
+
+FastList FastConvergents(const FastFraction& x, const FastBounds& bounds)
+{
+    return ListOf(generic::ConvergentsOf(x, bounds.maxDenominator, bounds.maxNumerator, bounds.side));
+}
+
+FastList FastSemiconvergents(const FastFraction& x, const FastBounds& bounds)
+{
+    return ListOf(generic::SemiconvergentsOf(x, bounds.maxDenominator, bounds.maxNumerator, bounds.side));
+}
+
+FastFraction FastSimplest(const FastFraction& x, const FastFraction& tolerance, Side side)
+{
+    return generic::SimplestOf(x, tolerance, side);
+}
+
+FastFraction FastGrid(const FastFraction& x, const Word& denominator, Side side)
+{
+    return generic::GridOf(x, denominator, side);
+}
+
+FastList FastHurwitzList(const FastFraction& x, const Word& maxDenominator)
+{
+    return ListOf(generic::HurwitzListOf(x, maxDenominator));
+}
+
+FastFraction FastAbsoluteTolerance(const Tolerance& tolerance, const FastFraction& x)
+{
+    const auto amount = ToFast(tolerance.amount);
+    if (!amount) throw Overflow{};
+    switch (tolerance.unit) {
+        case Tolerance::Unit::Absolute: return *amount;
+        case Tolerance::Unit::Percent: return Multiply(Multiply(*amount, Abs(x)), FastFraction{1, 100});
+        case Tolerance::Unit::Ppm: return Multiply(Multiply(*amount, Abs(x)), FastFraction{1, 1000000});
+    }
+    return *amount;
+}
+
+std::string FastErrorText(const FastFraction& c, const FastFraction& x, char separator)
+{
+    return generic::ErrorTextOf(c, x, separator);
+}
+
+std::optional<std::string> FastPpmText(const FastFraction& c, const FastFraction& x, char separator)
+{
+    return generic::PpmTextOf(c, x, separator);
+}
+
+std::string FastHurwitzRatioText(const FastFraction& c, const FastFraction& x, char separator)
+{
+    return generic::HurwitzRatioTextOf(c, x, separator);
+}
+
+std::optional<std::size_t> FastAgreeingDecimals(const FastFraction& x, const FastFraction& c)
+{
+    return generic::AgreeingDecimalsOf(x, c);
+}
+
+}  // namespace rationary::exact
