@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "exact/describe.h"
+#include "exact/fast.h"
 #include "exact/parse.h"
 #include "exact/queries.h"
 
@@ -65,6 +66,62 @@ void CheckList(const FractionList& list, const Fraction& x, const Bounds& bounds
         }
     }
     Require(list.fractions.size() <= kMaxListLength);
+}
+
+// The machine-word path gives what the cpp_int path gives, or says it
+// cannot (Overflow), for the number and every query and figure on it.
+void CheckWords(std::string_view text, const Fraction& x, const Bounds& bounds, const Fraction& tolerance,
+                const Integer& gridDenominator)
+{
+    const std::optional<FastFraction> inWords = ReadFastNumber(text);
+    if (!inWords) return;
+    Require(ToExact(*inWords) == x);
+    const std::optional<FastBounds> limits = ToFast(bounds);
+    if (!limits) return;
+    const auto same = [&](const FastList& fast, const FractionList& exact) {
+        Require(fast.cut == exact.cut && fast.fractions.size() == exact.fractions.size());
+        for (std::size_t i = 0; i < fast.fractions.size(); ++i)
+            Require(ToExact(fast.fractions[i]) == exact.fractions[i]);
+    };
+    try {
+        const auto best = FastBest(*inWords, *limits);
+        const auto exactBest = Best(x, bounds);
+        Require(best.has_value() == exactBest.has_value() && (!best || ToExact(*best) == *exactBest));
+        same(FastConvergents(*inWords, *limits), Convergents(x, bounds));
+        same(FastSemiconvergents(*inWords, *limits), Semiconvergents(x, bounds));
+    } catch (const Overflow&) {
+    }
+    try {
+        if (!bounds.maxNumerator) same(FastBestAll(*inWords, *limits), BestAll(x, bounds));
+        Bounds plain = bounds;
+        plain.maxNumerator.reset();
+        plain.side = Side::Either;
+        same(FastHurwitzList(*inWords, limits->maxDenominator), HurwitzList(x, plain));
+    } catch (const Overflow&) {
+    }
+    try {
+        const auto fastTolerance = ToFast(tolerance);
+        if (fastTolerance) {
+            Require(ToExact(FastSimplest(*inWords, *fastTolerance, bounds.side)) ==
+                    Simplest(x, tolerance, bounds.side));
+        }
+    } catch (const Overflow&) {
+    }
+    try {
+        const auto grid = ToWord(gridDenominator);
+        if (grid) Require(ToExact(FastGrid(*inWords, *grid, bounds.side)) == Grid(x, gridDenominator, bounds.side));
+    } catch (const Overflow&) {
+    }
+    try {
+        const FastFraction c = FastGrid(*inWords, 7, Side::Either);
+        const Fraction exactC = ToExact(c);
+        Require(FastErrorText(c, *inWords, ',') == ErrorText(exactC, x, ','));
+        Require(FastPpmText(c, *inWords) == PpmText(exactC, x));
+        Require(FastHurwitzRatioText(c, *inWords) == HurwitzRatioText(exactC, x));
+        Require(FastAgreeingDecimals(*inWords, c) == AgreeingDecimals(x, exactC));
+        Require(ContinuedFractionText(c) == ContinuedFractionText(exactC));
+    } catch (const Overflow&) {
+    }
 }
 
 }  // namespace
@@ -136,6 +193,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Fraction nearest = Grid(x, gridDenominator, bounds.side);
     Require(InLowestTerms(nearest) && OnSide(nearest, x, bounds.side));
     Require(WithinDistance(nearest, x, MakeFraction(1, gridDenominator)));
+
+    CheckWords(text, x, withNumerator, tolerance, gridDenominator);
 
     // The figures render for every answer.
     for (const Fraction& c : {*best, simplest, nearest}) {
