@@ -1,5 +1,7 @@
 #include "rationary/exact.h"
 
+#include <cstdint>
+#include <stdexcept>
 #include <utility>
 #include <variant>
 
@@ -141,6 +143,54 @@ std::optional<Fraction> Best(std::string_view x, const Bounds& bounds)
     const auto best = exact::Best(value, limits);
     if (!best) return std::nullopt;
     return Texts(*best);
+}
+
+namespace {
+
+std::int64_t ToInt64(const exact::Integer& n)
+{
+    if (n > INT64_MAX || n < INT64_MIN) throw std::logic_error("a best fraction of a 64-bit ratio outside 64 bits");
+    return static_cast<std::int64_t>(n);
+}
+
+std::int64_t ToInt64(const exact::Word& n)
+{
+    if constexpr (sizeof(exact::Word::Value) > sizeof(std::int64_t)) {
+        if (n.value() > INT64_MAX || n.value() < INT64_MIN) {
+            throw std::logic_error("a best fraction of a 64-bit ratio outside 64 bits");
+        }
+    }
+    return static_cast<std::int64_t>(n.value());
+}
+
+}  // namespace
+
+std::optional<Ratio> BestOfRatio(std::int64_t numerator, std::int64_t denominator, std::int64_t maxDenominator,
+                                 std::optional<std::int64_t> maxNumerator, Side side)
+{
+    if (denominator < 1) throw InputError("the denominator must be a whole number of at least 1");
+    if (maxDenominator < 1) throw InputError("the largest denominator must be a whole number of at least 1");
+    if (maxNumerator && *maxNumerator < 0) {
+        throw InputError("the largest numerator must be a whole number of at least 0");
+    }
+    try {
+        const exact::FastFraction x = exact::MakeFraction(exact::Word(numerator), exact::Word(denominator));
+        const auto best = exact::FastBest(
+            x,
+            exact::FastBounds{maxDenominator, maxNumerator ? std::optional<exact::Word>(*maxNumerator) : std::nullopt,
+                              SideOf(side)});
+        if (!best) return std::nullopt;
+        return Ratio{ToInt64(best->p), ToInt64(best->q)};
+    } catch (const exact::Overflow&) {
+        // A Word of 64 bits (or -2^63 itself, which it does not hold).
+    }
+    exact::Bounds bounds;
+    bounds.maxDenominator = maxDenominator;
+    if (maxNumerator) bounds.maxNumerator = exact::Integer(*maxNumerator);
+    bounds.side = SideOf(side);
+    const auto best = exact::Best(exact::MakeFraction(exact::Integer(numerator), exact::Integer(denominator)), bounds);
+    if (!best) return std::nullopt;
+    return Ratio{ToInt64(best->p), ToInt64(best->q)};
 }
 
 FractionList BestAll(std::string_view x, const Bounds& bounds)

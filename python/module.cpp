@@ -4,6 +4,7 @@
 #include <pybind11/stl.h>
 
 #include <charconv>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -228,9 +229,8 @@ struct ExactRowObject {
     rationary::ExactRow row;
 };
 
-// An int that fits 64 bits in decimal, written in place; nothing when it
-// does not fit (or is no int).
-std::optional<std::string> SmallIntText(PyObject* value)
+// An int that fits 64 bits (not a bool), as its value.
+std::optional<std::int64_t> SmallInt(PyObject* value)
 {
     if (!PyLong_CheckExact(value)) return std::nullopt;
     int overflow = 0;
@@ -239,8 +239,17 @@ std::optional<std::string> SmallIntText(PyObject* value)
         PyErr_Clear();
         return std::nullopt;
     }
+    return static_cast<std::int64_t>(number);
+}
+
+// An int that fits 64 bits in decimal, written in place; nothing when it
+// does not fit (or is no int).
+std::optional<std::string> SmallIntText(PyObject* value)
+{
+    const auto number = SmallInt(value);
+    if (!number) return std::nullopt;
     char digits[24];
-    return std::string(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+    return std::string(digits, std::to_chars(digits, digits + sizeof digits, *number).ptr);
 }
 
 // ExactText for the common cases without a detour through str(): a str as
@@ -280,6 +289,49 @@ bool FlagOf(PyObject* value, const char* name)
     return value == Py_True;
 }
 
+// best() for an int or a Fraction and bounds that fit 64 bits, in integers
+// from end to end: nothing when one of them does not fit (or is no such
+// number), and the text path answers. A bound out of range is left to that
+// path too, for its message.
+std::optional<py::object> BestOfSmallRatio(PyObject* x, PyObject* maxDen, PyObject* maxNum, rationary::Side side)
+{
+    std::optional<std::int64_t> maxDenominator = 99999;
+    if (maxDen) maxDenominator = SmallInt(maxDen);
+    if (!maxDenominator || *maxDenominator < 1) return std::nullopt;
+    std::optional<std::int64_t> maxNumerator;
+    if (maxNum != Py_None) {
+        maxNumerator = SmallInt(maxNum);
+        if (!maxNumerator || *maxNumerator < 0) return std::nullopt;
+    }
+    std::optional<std::int64_t> numerator;
+    std::optional<std::int64_t> denominator = 1;
+    py::object p;
+    py::object q;
+    if (Fractions().Parts(py::handle(x), p, q)) {
+        numerator = SmallInt(p.ptr());
+        denominator = SmallInt(q.ptr());
+    } else {
+        numerator = SmallInt(x);  // not a bool: PyLong_CheckExact
+    }
+    if (!numerator || !denominator || *denominator < 1) return std::nullopt;
+    // At most some ninety steps of Euclid's algorithm on 64-bit words, a
+    // fraction of a microsecond: less than handing the interpreter's lock
+    // over and taking it back would cost, so the lock stays held.
+    std::optional<rationary::Ratio> best;
+    try {
+        best = rationary::BestOfRatio(*numerator, *denominator, *maxDenominator, maxNumerator, side);
+    } catch (const rationary::InputError& error) {
+        throw py::value_error(error.what());
+    }
+    if (!best) return py::object(py::none());
+    const auto intOf = [](std::int64_t v) {
+        PyObject* number = PyLong_FromLongLong(v);
+        if (!number) throw py::error_already_set();
+        return py::reinterpret_steal<py::object>(number);
+    };
+    return Fractions().Make(intOf(best->p), intOf(best->q));
+}
+
 // best() as a function of the interpreter's own fast calling convention: at
 // a microsecond a call, the argument handling of the binding layer would
 // cost as much as the query.
@@ -308,6 +360,9 @@ PyObject* BestCall(PyObject*, PyObject* const* args, Py_ssize_t count, PyObject*
             } else {
                 throw py::type_error("best() got an unexpected keyword argument '" + std::string(key) + "'");
             }
+        }
+        if (auto best = BestOfSmallRatio(args[0], maxDen, maxNum, SideOf(below, above))) {
+            return best->release().ptr();
         }
         const std::string text = ExactTextFast(args[0], "best");
         rationary::Bounds bounds;

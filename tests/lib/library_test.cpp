@@ -2,6 +2,9 @@
 // message with the rows before it, the separator, the line texts.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -120,6 +123,59 @@ TEST(RealText, RendersAsTheWindow)
     EXPECT_EQ(rationary::RealText(1e15), "1E15");
     EXPECT_EQ(rationary::RealText(0.5, ','), "0,5");
     EXPECT_EQ(rationary::RealText(0), "0");
+}
+
+TEST(BestOfRatio, GivesWhatBestGivesForTheSameFractionText)
+{
+    EXPECT_EQ(rationary::BestOfRatio(314159, 100000, 100), (rationary::Ratio{311, 99}));
+    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    const auto expectSame = [](std::int64_t n, std::int64_t d, std::int64_t maxDen, std::optional<std::int64_t> maxNum,
+                               rationary::Side side) {
+        rationary::Bounds bounds{std::to_string(maxDen), maxNum ? std::to_string(*maxNum) : "", side};
+        const std::string text = std::to_string(n) + "/" + std::to_string(d);
+        const auto expected = rationary::Best(text, bounds);
+        const auto got = rationary::BestOfRatio(n, d, maxDen, maxNum, side);
+        ASSERT_EQ(got.has_value(), expected.has_value()) << text;
+        if (got) {
+            EXPECT_EQ(std::to_string(got->p), expected->p) << text << " max_den " << maxDen;
+            EXPECT_EQ(std::to_string(got->q), expected->q) << text << " max_den " << maxDen;
+        }
+    };
+    // The edges of 64 bits, fractions not in lowest terms, ties (1/2
+    // between 0/1 and 1/1), bounds on both sides.
+    const std::int64_t values[] = {0, 1, -1, 2, -6, 7, 355, -113, 1000000, kMax, kMin, kMax - 1, kMin + 1};
+    const std::int64_t limits[] = {1, 2, 100, 1000000, kMax};
+    for (const std::int64_t n : values) {
+        for (const std::int64_t d : values) {
+            if (d < 1) continue;
+            for (const std::int64_t maxDen : limits) {
+                for (const rationary::Side side :
+                     {rationary::Side::Either, rationary::Side::Below, rationary::Side::Above}) {
+                    expectSame(n, d, maxDen, std::nullopt, side);
+                }
+                expectSame(n, d, maxDen, 0, rationary::Side::Either);
+                expectSame(n, d, maxDen, 5, rationary::Side::Above);
+            }
+        }
+    }
+    std::mt19937_64 random(20261217);
+    for (int i = 0; i < 20000; ++i) {
+        const int bits = 1 + static_cast<int>(random() % 63);
+        const auto n = static_cast<std::int64_t>(random() >> (64 - bits)) * (random() % 2 ? 1 : -1);
+        const auto d = static_cast<std::int64_t>(random() >> (1 + random() % 63)) + 1;
+        expectSame(n, d, static_cast<std::int64_t>(random() >> (1 + random() % 63)) + 1, std::nullopt,
+                   rationary::Side::Either);
+    }
+}
+
+TEST(BestOfRatio, RefusesAZeroDenominatorAndBoundsOutOfRange)
+{
+    EXPECT_THROW(rationary::BestOfRatio(1, 0), rationary::InputError);
+    EXPECT_THROW(rationary::BestOfRatio(1, -2), rationary::InputError);
+    EXPECT_THROW(rationary::BestOfRatio(1, 2, 0), rationary::InputError);
+    EXPECT_THROW(rationary::BestOfRatio(1, 2, 10, -1), rationary::InputError);
+    EXPECT_EQ(rationary::BestOfRatio(-7, 2, 10, 0, rationary::Side::Below), std::nullopt);
 }
 
 TEST(Version, IsTheHeadersVersion) { EXPECT_STREQ(rationary::Version(), RATIONARY_VERSION_STRING); }

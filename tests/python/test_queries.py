@@ -89,6 +89,31 @@ def test_best_builds_and_reads_real_fractions(x):
     assert type(got.numerator) is int and type(got.denominator) is int
 
 
+EDGES = [0, 1, -1, 7, 2 ** 62, 2 ** 63 - 1, -(2 ** 63), 2 ** 63, -(2 ** 63) - 1, 10 ** 30]
+
+
+def test_best_of_ints_and_fractions_at_the_edges_of_64_bits():
+    # An int or a Fraction whose parts fit 64 bits is answered in integers
+    # from end to end, a larger one through its digits: the same answers
+    # either way, and limit_denominator's.
+    for p in EDGES:
+        for q in [1, 2, 3, 2 ** 63 - 1, 2 ** 63, 10 ** 20]:
+            x = Fraction(p, q)
+            for max_den in [1, 3, 10 ** 6, 2 ** 63 - 1, 2 ** 63]:
+                assert rationary.best(x, max_den=max_den) == x.limit_denominator(max_den), (x, max_den)
+        assert rationary.best(p, max_den=5) == Fraction(p)
+    assert rationary.best(Fraction(7, 2), max_den=10, max_num=3) == Fraction(3)
+    assert rationary.best(Fraction(-7, 2), max_den=10, max_num=0, below=True) is None
+    assert rationary.best(Fraction(-7, 2), max_den=10, max_num=2 ** 64, below=True) == Fraction(-7, 2)
+    for bad in [dict(max_den=0), dict(max_den=-1), dict(max_num=-1)]:
+        with pytest.raises(ValueError):
+            rationary.best(Fraction(1, 3), **bad)
+    with pytest.raises(TypeError):
+        rationary.best(True)
+    with pytest.raises(TypeError):
+        rationary.best(Fraction(1, 3), max_den=True)
+
+
 def brute_best(value, max_den, side, max_num=None):
     best = None
     for q in range(1, max_den + 1):

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -60,6 +61,26 @@ RATIONARY_API Fraction ParseNumber(std::string_view x);
 // side exactly Python's Fraction(x).limit_denominator(maxDenominator).
 // Nothing when no fraction qualifies (possible only with a bound on p).
 RATIONARY_API std::optional<Fraction> Best(std::string_view x, const Bounds& bounds = {});
+
+// p/q in 64-bit integers, in lowest terms, q > 0.
+struct Ratio {
+    std::int64_t p = 0;
+    std::int64_t q = 1;
+    friend bool operator==(const Ratio&, const Ratio&) = default;
+};
+
+// Best for x = numerator / denominator (denominator >= 1, not necessarily
+// in lowest terms) and bounds in integers, without any text: the same
+// answer as Best("numerator/denominator", bounds). It always fits a Ratio:
+// the convergents of x, and the fractions between them, lie between 0 and
+// x in p (so between -2^63 and 2^63 - 1) and have q up to x's own.
+// Throws InputError for a denominator < 1, maxDenominator < 1 or
+// maxNumerator < 0.
+// Example: BestOfRatio(314159, 100000, 100) -> 311/99.
+RATIONARY_API std::optional<Ratio> BestOfRatio(std::int64_t numerator, std::int64_t denominator,
+                                               std::int64_t maxDenominator = 99999,
+                                               std::optional<std::int64_t> maxNumerator = std::nullopt,
+                                               Side side = Side::Either);
 // Every best approximation with q <= maxDenominator, by increasing q (no
 // bound on p).
 RATIONARY_API FractionList BestAll(std::string_view x, const Bounds& bounds = {});
