@@ -29,7 +29,7 @@ cross_arch() {
 }
 # The test run takes the cross builds unless RATIONARY_SKIP_CROSS=1; the
 # arm64 window and its package only with RATIONARY_CROSS_WINDOW=1, for its
-# Qt is some two hundred multiarch packages on a fresh machine
+# Qt is some 160 arm64 multiarch packages on a fresh machine
 # (`./build.sh cross arm64` always makes them).
 cross_in_test() {
   [ "${RATIONARY_SKIP_CROSS:-0}" != 1 ]
