@@ -27,7 +27,7 @@ constexpr int kDenominators = 99999;
 
 class CountingSink : public rationary::LineSink {
 public:
-    void Add(const std::string& line) override
+    void Add(std::string_view line) override
     {
         last = line;
         ++count;

@@ -21,7 +21,7 @@ namespace {
 
 class CountingSink : public rationary::LineSink {
 public:
-    void Add(const std::string&) override { ++count; }
+    void Add(std::string_view) override { ++count; }
     void Clear() override { count = 0; }
     int count = 0;
 };

@@ -23,12 +23,13 @@ void Solve(Answer& answer, std::string_view input, std::string_view text, char s
     // storage, so no number costs an allocation for it.
     struct Context {
         Answer& answer;
+        TargetDecimals target;
         char separator;
-    } context{answer, separator};
+    } context{answer, TargetDecimals(answer.target), separator};
     const Context* shared = &context;
     try {
         FindHits(answer.target, [shared](const Hit& hit) {
-            shared->answer.rows.push_back(Row{hit, FormatHitTexts(hit, shared->answer.target, shared->separator)});
+            shared->answer.rows.emplace_back(hit, shared->target, shared->separator);
         });
     } catch (const std::overflow_error& error) {
         answer.error = error.what();
@@ -71,57 +72,99 @@ void AppendTerms(std::string& out, std::int64_t p, std::int64_t q, bool json)
     out += ']';
 }
 
-// A row built in a fixed buffer by pointer and appended once. The texts of
-// the lines hold printable ASCII only; their one character that may need an
-// escape is the separator, which --decimal-separator sets.
+// The pieces of a row, written by pointer: each returns the end of what it
+// wrote. The texts of the lines hold printable ASCII only; their one
+// character that may need an escape is the separator, which
+// --decimal-separator sets.
+template <std::size_t N>
+char* Put(char* out, const char (&text)[N])
+{
+    std::memcpy(out, text, N - 1);
+    return out + N - 1;
+}
+char* Put(char* out, std::string_view text)
+{
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
+}
+// A piece of texts, by one copy of fixed size.
+char* Put(char* out, const HitTexts& texts, std::string_view piece) { return texts.CopyPiece(out, piece); }
+// The rare forms, apart, so that the common ones stay small enough to inline.
+char* PutJsonEscaped(char* out, std::string_view text) { return Put(out, JsonString(text)); }
+char* PutFieldEscaped(char* out, std::string_view text, Format format)
+{
+    std::string field;
+    if (format == Format::Tsv) {
+        AppendTsvField(field, text);
+    } else {
+        AppendCsvField(field, text);
+    }
+    return Put(out, field);
+}
+
+inline char* PutQuoted(char* out, const HitTexts& texts, std::string_view text, bool plain)
+{
+    if (!plain) return PutJsonEscaped(out, text);
+    *out = '"';
+    out = Put(out + 1, texts, text);
+    *out = '"';
+    return out + 1;
+}
+inline char* PutField(char* out, const HitTexts& texts, std::string_view text, Format format, bool plain)
+{
+    *out++ = format == Format::Tsv ? '\t' : ',';
+    return plain ? Put(out, texts, text) : PutFieldEscaped(out, text, format);
+}
+
+// Rows built in a fixed buffer and appended to out in pieces of kilobytes:
+// once the buffer has no room for one more row, and at the end (Flush). A
+// row is written from the pointer Begin returns; End takes the end of it
+// (the pointer kept in a local while the bytes are written, which no byte
+// written can then change).
 class RowWriter {
 public:
-    template <std::size_t N>
-    void Put(const char (&text)[N])
+    // The room of one row: every text of a row at most doubled by escapes,
+    // the names, and a fixed-size copy past the end.
+    static constexpr std::size_t kRowRoom = 512;
+    // Texts up to this size are copied into the buffer as well.
+    static constexpr std::size_t kTextRoom = 1024;
+
+    explicit RowWriter(std::string& out) : out_(out) {}
+    RowWriter(const RowWriter&) = delete;
+    RowWriter& operator=(const RowWriter&) = delete;
+
+    // Where size more bytes go, out appended first when there is no room.
+    char* Begin(std::size_t size)
     {
-        std::memcpy(end_, text, N - 1);
-        end_ += N - 1;
+        if (static_cast<std::size_t>(buffer_ + sizeof buffer_ - end_) < size) Flush();
+        return end_;
     }
-    void Put(std::string_view text)
+    void End(char* end) { end_ = end; }
+    // The buffer appended to out; out itself may then be appended to.
+    std::string& Flush()
     {
-        std::memcpy(end_, text.data(), text.size());
-        end_ += text.size();
+        out_.append(buffer_, end_);
+        end_ = buffer_;
+        return out_;
     }
-    // A piece of texts, by one copy of fixed size.
-    void Put(const HitTexts& texts, std::string_view piece) { end_ = texts.CopyPiece(end_, piece); }
-    void PutInt(std::int64_t value) { end_ = WriteIntToStr(end_, value); }
-    void PutQuoted(const HitTexts& texts, std::string_view text, bool plain)
+    // A JSON string of text: in the buffer when it is plain and fits,
+    // else appended to out with its escapes.
+    void PutJsonString(std::string_view text)
     {
-        if (!plain) {
-            std::string quoted = JsonString(text);
-            Put(quoted);
+        if (text.size() <= kTextRoom && JsonPlainLength(text) == text.size()) {
+            char* out = Begin(text.size() + 2);
+            *out = '"';
+            out = Put(out + 1, text);
+            *out = '"';
+            End(out + 1);
             return;
         }
-        *end_++ = '"';
-        Put(texts, text);
-        *end_++ = '"';
+        AppendJsonString(Flush(), text);
     }
-    void PutField(const HitTexts& texts, std::string_view text, Format format, bool plain)
-    {
-        *end_++ = format == Format::Tsv ? '\t' : ',';
-        if (plain) {
-            Put(texts, text);
-            return;
-        }
-        std::string field;
-        if (format == Format::Tsv) {
-            AppendTsvField(field, text);
-        } else {
-            AppendCsvField(field, text);
-        }
-        Put(field);
-    }
-    std::string_view Text() const { return {buffer_, static_cast<std::size_t>(end_ - buffer_)}; }
 
 private:
-    // Every text of a row at most doubled by escapes, the names, and the
-    // room of a fixed-size copy past the end.
-    char buffer_[512];
+    std::string& out_;
+    char buffer_[4 * kRowRoom + kTextRoom];
     char* end_ = buffer_;
 };
 
@@ -138,26 +181,33 @@ void AppendField(std::string& out, std::string_view field, Format format, bool f
 
 // One row of tsv or csv: the input (given escaped), p, q, the three texts
 // [, the continued fraction]. plain: the separator needs no escape.
-void AppendDelimitedRow(std::string& out, std::string_view input, const Row& row, const Options& options, bool plain,
+void AppendDelimitedRow(RowWriter& writer, std::string_view input, const Row& row, const Options& options, bool plain,
                         std::string& scratch)
 {
-    out += input;
-    RowWriter writer;
+    char* out;
+    if (input.size() <= RowWriter::kTextRoom) {
+        out = Put(writer.Begin(input.size() + RowWriter::kRowRoom), input);
+    } else {
+        writer.Flush() += input;
+        out = writer.Begin(RowWriter::kRowRoom);
+    }
     const char delimiter = options.format == Format::Tsv ? '\t' : ',';
-    writer.Put(std::string_view(&delimiter, 1));
-    writer.Put(row.texts, row.texts.Numerator());
-    writer.Put(std::string_view(&delimiter, 1));
-    writer.Put(row.texts, row.texts.Denominator());
-    writer.PutField(row.texts, row.texts.Fraction(), options.format, true);
-    writer.PutField(row.texts, row.texts.Ratio(), options.format, plain);
-    writer.PutField(row.texts, row.texts.Value(), options.format, plain);
-    out += writer.Text();
+    *out++ = delimiter;
+    out = Put(out, row.texts, row.texts.Numerator());
+    *out++ = delimiter;
+    out = Put(out, row.texts, row.texts.Denominator());
+    out = PutField(out, row.texts, row.texts.Fraction(), options.format, true);
+    out = PutField(out, row.texts, row.texts.Ratio(), options.format, plain);
+    out = PutField(out, row.texts, row.texts.Value(), options.format, plain);
     if (options.cf) {
+        writer.End(out);
         scratch.clear();
         AppendTerms(scratch, row.hit.p, row.hit.q, false);
-        AppendField(out, scratch, options.format, false);
+        AppendField(writer.Flush(), scratch, options.format, false);
+        out = writer.Begin(1);
     }
-    out += '\n';
+    *out = '\n';
+    writer.End(out + 1);
 }
 
 void AppendText(std::string& out, const Answer& answer, const Options& options, bool first)
@@ -202,46 +252,58 @@ void AppendJson(std::string& out, const Answer& answer, const Options& options, 
     char target[kFloatTextSize];
     const char* targetEnd = WriteDoubleToStr(
         target, beyondDouble ? std::numeric_limits<double>::infinity() : static_cast<double>(answer.target), separator);
-    out += "{\"input\":";
-    AppendJsonString(out, answer.input);
-    out += ",\"target\":";
-    AppendJsonString(out, std::string_view(target, static_cast<std::size_t>(targetEnd - target)));
-    out += ",\"fractions\":[";
+    RowWriter writer(out);
+    writer.End(Put(writer.Begin(RowWriter::kRowRoom), "{\"input\":"));
+    writer.PutJsonString(answer.input);
+    char* text = Put(writer.Begin(RowWriter::kRowRoom), ",\"target\":");
+    // A real's text needs no escape but for its separator.
     const bool plain = separator != '"' && separator != '\\';
+    const std::string_view targetText(target, static_cast<std::size_t>(targetEnd - target));
+    if (plain) {
+        *text = '"';
+        text = Put(text + 1, targetText);
+        *text++ = '"';
+        writer.End(text);
+    } else {
+        writer.End(text);
+        writer.PutJsonString(targetText);
+    }
+    writer.End(Put(writer.Begin(RowWriter::kRowRoom), ",\"fractions\":["));
     for (std::size_t i = 0; i < answer.rows.size(); ++i) {
         const Row& row = answer.rows[i];
-        RowWriter writer;
-        if (i > 0) writer.Put(",");
-        writer.Put("{\"p\":");
-        writer.Put(row.texts, row.texts.Numerator());
-        writer.Put(",\"q\":");
-        writer.Put(row.texts, row.texts.Denominator());
-        writer.Put(",\"fraction\":");
-        writer.PutQuoted(row.texts, row.texts.Fraction(), true);
-        writer.Put(",\"ratio\":");
-        writer.PutQuoted(row.texts, row.texts.Ratio(), plain);
-        writer.Put(",\"value\":");
-        writer.PutQuoted(row.texts, row.texts.Value(), plain);
-        writer.Put(",\"decimals\":");
+        char* p = writer.Begin(RowWriter::kRowRoom);
+        if (i > 0) *p++ = ',';
+        p = Put(p, "{\"p\":");
+        p = Put(p, row.texts, row.texts.Numerator());
+        p = Put(p, ",\"q\":");
+        p = Put(p, row.texts, row.texts.Denominator());
+        p = Put(p, ",\"fraction\":");
+        p = PutQuoted(p, row.texts, row.texts.Fraction(), true);
+        p = Put(p, ",\"ratio\":");
+        p = PutQuoted(p, row.texts, row.texts.Ratio(), plain);
+        p = Put(p, ",\"value\":");
+        p = PutQuoted(p, row.texts, row.texts.Value(), plain);
+        p = Put(p, ",\"decimals\":");
         const std::int32_t agreeing = row.texts.AgreeingDecimals();
-        if (agreeing < 0) {
-            writer.Put("null");
-        } else {
-            writer.PutInt(agreeing);
-        }
-        out += writer.Text();
+        p = agreeing < 0 ? Put(p, "null") : WriteIntToStr(p, agreeing);
         if (options.cf) {
-            out += ",\"cf\":";
-            AppendTerms(out, row.hit.p, row.hit.q, true);
+            writer.End(p);
+            std::string& terms = writer.Flush();
+            terms += ",\"cf\":";
+            AppendTerms(terms, row.hit.p, row.hit.q, true);
+            p = writer.Begin(1);
         }
-        out += '}';
+        *p = '}';
+        writer.End(p + 1);
     }
-    out += ']';
+    char* end = Put(writer.Begin(RowWriter::kRowRoom), "]");
     if (answer.error) {
-        out += ",\"error\":";
-        AppendJsonString(out, *answer.error);
+        writer.End(Put(end, ",\"error\":"));
+        writer.PutJsonString(*answer.error);
+        end = writer.Begin(RowWriter::kRowRoom);
     }
-    out += "}\n";
+    writer.End(Put(end, "}\n"));
+    writer.Flush();
 }
 
 }  // namespace
@@ -288,7 +350,9 @@ void AppendRendering(std::string& out, const Answer& answer, const Options& opti
     std::string scratch;
     const bool plain =
         options.format == Format::Tsv ? separator != '\\' && separator != '\t' : separator != ',' && separator != '"';
-    for (const Row& row : answer.rows) AppendDelimitedRow(out, input, row, options, plain, scratch);
+    RowWriter writer(out);
+    for (const Row& row : answer.rows) AppendDelimitedRow(writer, input, row, options, plain, scratch);
+    writer.Flush();
 }
 
 }  // namespace rationary::cli

@@ -14,6 +14,11 @@
 namespace rationary::cli {
 
 struct Row {
+    // The texts rendered straight into the row, with no copy of their own.
+    Row(const Hit& found, const TargetDecimals& target, char separator)
+        : hit(found), texts(FormatHitTexts(found, target, separator))
+    {
+    }
     Hit hit;
     HitTexts texts;  // the window's fraction, ratio and value texts
 };

@@ -545,19 +545,40 @@ template <class F>
 void AppendRows(std::string& out, const QueryAnswer& answer, const F& x, const std::vector<F>& fractions,
                 const Options& options, char separator)
 {
+    // The figures hold digits, signs, 'e' and the separator; the fractions
+    // digits, '-', ' ' and '/': they need no escape unless the separator
+    // does, and are then copied as they stand.
+    const bool printable = separator > ' ' && separator < '\x7f';
+    const bool plain =
+        printable && (options.format == Format::Tsv ? separator != '\\' : separator != ',' && separator != '"');
+    const char between = options.format == Format::Tsv ? '\t' : ',';
+    const auto figure = [&](std::string_view field) {
+        if (plain) {
+            out += between;
+            out += field;
+        } else {
+            AppendDelimited(out, field, options.format, false);
+        }
+    };
     RowTexts row;
     for (const F& c : fractions) {
         FillTexts(row, c, x, options, separator);
         AppendDelimited(out, answer.input, options.format, true);
-        AppendDelimited(out, row.p, options.format, false);
-        AppendDelimited(out, row.q, options.format, false);
-        AppendDelimited(out, row.fraction, options.format, false);
-        if (options.query.mixed) AppendDelimited(out, row.mixed, options.format, false);
-        AppendDelimited(out, row.error, options.format, false);
-        AppendDelimited(out, row.ppm, options.format, false);
+        out += between;
+        out += row.p;
+        out += between;
+        out += row.q;
+        out += between;
+        out += row.fraction;
+        if (options.query.mixed) {
+            out += between;
+            out += row.mixed;
+        }
+        figure(row.error);
+        figure(row.ppm);
         if (options.query.kind == QueryKind::Exact) {
-            AppendDelimited(out, row.ratio, options.format, false);
-            AppendDelimited(out, row.decimals, options.format, false);
+            figure(row.ratio);
+            figure(row.decimals);
         }
         if (options.cf) AppendDelimited(out, row.cf, options.format, false);
         out += '\n';

@@ -89,6 +89,17 @@ std::optional<std::string> StrictRefusal(const InputText& text)
 {
     const std::string_view kept = text.kept;
     if (text.length == 0) return "empty";
+    if (!text.TooLong()) {
+        // The common case in one short pass: digits with one separator at most.
+        std::size_t separators = 0;
+        std::size_t i = 0;
+        for (; i < kept.size(); ++i) {
+            if (IsDigit(kept[i])) continue;
+            if (!IsSeparator(kept[i])) break;
+            ++separators;
+        }
+        if (i == kept.size() && separators <= 1 && separators < kept.size()) return std::nullopt;
+    }
     bool separatorSeen = false;
     bool digitSeen = false;
     const std::size_t checked = kept.size() < kReadLimit ? kept.size() : kReadLimit;
@@ -188,12 +199,10 @@ std::string QuoteForMessage(std::string_view text)
     return out;
 }
 
-void AppendJsonString(std::string& out, std::string_view text)
+std::size_t JsonPlainLength(std::string_view text)
 {
-    out += '"';
-    // The printable ASCII prefix needs no escape: copied whole. Eight bytes
-    // at a time are tested at once for a byte below 0x20, 0x7F or above, '"'
-    // or '\\' (each test exact for the word as a whole).
+    // Eight bytes at a time are tested at once for a byte below 0x20, 0x7F
+    // or above, '"' or '\\' (each test exact for the word as a whole).
     std::size_t plain = 0;
     constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
     const auto hasZeroByte = [](std::uint64_t word) { return ((word - kOnes) & ~word & kHighs) != 0; };
@@ -210,6 +219,14 @@ void AppendJsonString(std::string& out, std::string_view text)
         if (byte < 0x20 || byte >= 0x7F || byte == '"' || byte == '\\') break;
         ++plain;
     }
+    return plain;
+}
+
+void AppendJsonString(std::string& out, std::string_view text)
+{
+    out += '"';
+    // The printable ASCII prefix needs no escape: copied whole.
+    const std::size_t plain = JsonPlainLength(text);
     out.append(text.substr(0, plain));
     for (std::size_t i = plain; i < text.size();) {
         const auto byte = static_cast<unsigned char>(text[i]);

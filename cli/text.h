@@ -64,6 +64,9 @@ std::string QuoteForMessage(std::string_view text);
 // U+FFFD, control characters are escaped. Printable ASCII, which the texts
 // almost always are, is copied in one piece.
 void AppendJsonString(std::string& out, std::string_view text);
+// The length of the prefix of text that a JSON string holds as it stands:
+// printable ASCII other than '"' and '\\'.
+std::size_t JsonPlainLength(std::string_view text);
 inline std::string JsonString(std::string_view text)
 {
     std::string out;

@@ -122,7 +122,8 @@ void FindFractions(LineSink& fractions, LineSink& ratios, LineSink& values)
     fractions.Clear();
     ratios.Clear();
     values.Clear();
-    FindHits(TargetValue, [&](const Hit& hit) { AppendHitLines(hit, TargetValue, fractions, ratios, values); });
+    const TargetDecimals target(TargetValue);
+    FindHits(TargetValue, [&](const Hit& hit) { AppendHitLines(hit, target, fractions, ratios, values); });
 }
 
 }  // namespace rationary

@@ -1,5 +1,6 @@
 #include "lines.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -19,28 +20,12 @@ using Rendering = char[24];
 
 // f * 10^18 for f = fraction / 2^shift (shift >= 1), rounded to the nearest
 // integer, ties to even: the product held in 128 bits, so exact.
-std::uint64_t ScaledDecimals(std::uint64_t fraction, int shift)
+inline std::uint64_t ScaledDecimals(std::uint64_t fraction, int shift)
 {
     if (fraction == 0 || shift >= 128) return 0;  // f < 2^-64: f * 10^18 < 1/16
-    const render_detail::Wide product = render_detail::Multiply(fraction, kScale);
-    std::uint64_t quotient;
-    bool half;
-    bool below;
-    if (shift < 64) {
-        quotient = (product.low >> shift) | (product.high << (64 - shift));
-        half = ((product.low >> (shift - 1)) & 1) != 0;
-        below = (product.low & ((std::uint64_t{1} << (shift - 1)) - 1)) != 0;
-    } else if (shift == 64) {
-        quotient = product.high;
-        half = (product.low >> 63) != 0;
-        below = (product.low << 1) != 0;
-    } else {
-        quotient = product.high >> (shift - 64);
-        half = ((product.high >> (shift - 65)) & 1) != 0;
-        below = (product.high & ((std::uint64_t{1} << (shift - 65)) - 1)) != 0 || product.low != 0;
-    }
-    if (half && (below || (quotient & 1) != 0)) ++quotient;
-    return quotient;
+    const auto [quotient, roundUp] =
+        render_detail::ShiftRightRounding(render_detail::MultiplyInline(fraction, kScale), shift);
+    return quotient + (roundUp ? 1 : 0);
 }
 
 // The fraction part x - trunc(x) rendered as "%.18Lf" renders it, from the
@@ -54,7 +39,7 @@ struct FractionBits {
     int shift;
 };
 
-FractionBits FractionOf(std::uint64_t significand, int exponent)
+inline FractionBits FractionOf(std::uint64_t significand, int exponent)
 {
     if (exponent >= 63) return {0, 0};
     const int shift = 63 - (exponent == -16383 ? -16382 : exponent);
@@ -83,8 +68,9 @@ void RenderFractionPart(Extended x, Rendering& text)
 }
 
 // How many of the nine digits (leading zeros included) of a and b < 10^9
-// agree from the first.
-std::int32_t CommonLeadingDigits(std::uint32_t a, std::uint32_t b)
+// agree from the first: a division by each constant place, which the
+// compiler makes a multiplication, and one well-predicted loop.
+std::int32_t CommonNineDigits(std::uint32_t a, std::uint32_t b)
 {
     constexpr std::uint32_t kPlaces[9] = {100000000, 10000000, 1000000, 100000, 10000, 1000, 100, 10, 1};
     std::int32_t count = 0;
@@ -94,6 +80,18 @@ std::int32_t CommonLeadingDigits(std::uint32_t a, std::uint32_t b)
         ++count;
     }
     return count;
+}
+
+// How many of the 18 digits (leading zeros included) of a and b < 10^18
+// agree from the first: nine at a time, the first nine first, each in 32-bit
+// arithmetic.
+std::int32_t CommonLeadingDigits(std::uint64_t a, std::uint64_t b)
+{
+    constexpr std::uint64_t kNine = 1000000000;
+    const auto aHigh = static_cast<std::uint32_t>(a / kNine);
+    const auto bHigh = static_cast<std::uint32_t>(b / kNine);
+    if (aHigh != bHigh) return CommonNineDigits(aHigh, bHigh);
+    return 9 + CommonNineDigits(static_cast<std::uint32_t>(a % kNine), static_cast<std::uint32_t>(b % kNine));
 }
 
 char* Append(char* out, const char* text, std::size_t size)
@@ -111,28 +109,36 @@ std::string lines_detail::FractionPartText(Extended x)
     return text;
 }
 
-std::int32_t CountAgreeingDecimals(Extended x, Extended c)
+TargetDecimals::TargetDecimals(Extended x) : value_(x)
 {
+    if (!(x >= 0)) return;
+    const auto [significand, exponent] = BitsOf(x);
+    if (exponent == 16384) return;
+    const auto [fraction, shift] = FractionOf(significand, exponent);
+    decimals_ = Decimals(fraction, shift);
+    plain_ = true;
+}
+
+std::uint64_t TargetDecimals::Decimals(std::uint64_t fraction, int shift)
+{
+    // A fraction part that rounds up to 1 renders as "1." and 18 zeros.
+    const std::uint64_t scaled = ScaledDecimals(fraction, shift);
+    return scaled >= kScale ? scaled - kScale : scaled;
+}
+
+std::int32_t CountAgreeingDecimals(Extended x, Extended c) { return CountAgreeingDecimals(TargetDecimals(x), c); }
+
+std::int32_t CountAgreeingDecimals(const TargetDecimals& target, Extended c)
+{
+    const Extended x = target.value_;
     if (x == c) return -1;
-    if (x >= 0 && c >= 0) {
+    if (target.plain_ && c >= 0) {
         // Both renderings are "0." or "1." and 18 decimals: the decimals
         // compared as numbers, digit by digit from the first.
-        const auto [xSignificand, xExponent] = BitsOf(x);
-        const auto [cSignificand, cExponent] = BitsOf(c);
-        if (xExponent != 16384 && cExponent != 16384) {
-            const auto [xFraction, xShift] = FractionOf(xSignificand, xExponent);
-            const auto [cFraction, cShift] = FractionOf(cSignificand, cExponent);
-            const std::uint64_t first = ScaledDecimals(xFraction, xShift) % kScale;
-            const std::uint64_t second = ScaledDecimals(cFraction, cShift) % kScale;
-            // Nine digits at a time, the first nine first, each in 32-bit
-            // arithmetic.
-            constexpr std::uint64_t kNine = 1000000000;
-            const auto firstHigh = static_cast<std::uint32_t>(first / kNine);
-            const auto secondHigh = static_cast<std::uint32_t>(second / kNine);
-            if (firstHigh != secondHigh) return CommonLeadingDigits(firstHigh, secondHigh);
-            const std::int32_t count = 9 + CommonLeadingDigits(static_cast<std::uint32_t>(first % kNine),
-                                                               static_cast<std::uint32_t>(second % kNine));
-            return count;
+        const auto [significand, exponent] = BitsOf(c);
+        if (exponent != 16384) {
+            const auto [fraction, shift] = FractionOf(significand, exponent);
+            return CommonLeadingDigits(target.decimals_, TargetDecimals::Decimals(fraction, shift));
         }
     }
     Rendering first;
@@ -145,6 +151,11 @@ std::int32_t CountAgreeingDecimals(Extended x, Extended c)
 }
 
 HitTexts FormatHitTexts(const Hit& hit, Extended x, char separator)
+{
+    return FormatHitTexts(hit, TargetDecimals(x), separator);
+}
+
+HitTexts FormatHitTexts(const Hit& hit, const TargetDecimals& x, char separator)
 {
     HitTexts texts;
     char* const begin = texts.text_;
@@ -169,6 +180,7 @@ HitTexts FormatHitTexts(const Hit& hit, Extended x, char separator)
         out = Append(out, " zc)", 4);
     }
     texts.starts_[3] = static_cast<std::uint8_t>(out - begin);
+    std::memset(out, 0, HitTexts::kPieceCopySize);
     return texts;
 }
 

@@ -15,6 +15,9 @@
 //    DecimalSeparator and read no process-wide value.
 //  - FormatHitTexts writes the three lines into one fixed buffer, without a
 //    heap allocation; FormatHitLines copies them into strings.
+//  - TargetDecimals(x) holds x with what CountAgreeingDecimals needs of it,
+//    for the hits of one target: the forms that take it give the same
+//    results as those that take x.
 //
 // Examples, with x = 3.14159:
 //    FormatHitLines({22, 7, 22/7, 0.13883746f}, x)
@@ -33,6 +36,22 @@
 #include "extended.h"
 
 namespace rationary {
+
+// A target x with its 18 decimals as CountAgreeingDecimals compares them,
+// found once for all the hits of the target.
+class TargetDecimals {
+public:
+    explicit TargetDecimals(Extended x);
+    Extended Value() const { return value_; }
+
+private:
+    friend std::int32_t CountAgreeingDecimals(const TargetDecimals& x, Extended c);
+    // The 18 decimals of fraction / 2^shift, as the rendering shows them.
+    static std::uint64_t Decimals(std::uint64_t fraction, int shift);
+    Extended value_;
+    std::uint64_t decimals_ = 0;
+    bool plain_ = false;  // x >= 0 and finite: decimals_ holds its decimals
+};
 
 struct Hit {
     std::int64_t p;  // numerator: 64 bits, so that large targets never wrap
@@ -73,20 +92,24 @@ public:
     }
 
 private:
-    friend HitTexts FormatHitTexts(const Hit& hit, Extended x, char separator);
+    friend HitTexts FormatHitTexts(const Hit& hit, const TargetDecimals& x, char separator);
     // The three lines are at most 83 characters: a fixed-size copy from the
-    // start of any of them stays within the buffer. Zeros past the lines, so
-    // that such a copy reads only set bytes.
-    char text_[128]{};
+    // start of any of them stays within the buffer. FormatHitTexts writes
+    // zeros for kPieceCopySize bytes past the lines, so that such a copy
+    // reads only set bytes.
+    char text_[128];
     std::uint8_t starts_[4];
     std::uint8_t numeratorLength_;
     std::int32_t agreeing_;
 };
 
 HitTexts FormatHitTexts(const Hit& hit, Extended x, char separator);
+// The same, for every hit of one target.
+HitTexts FormatHitTexts(const Hit& hit, const TargetDecimals& x, char separator);
 std::array<std::string, 3> FormatHitLines(const Hit& hit, Extended x);
 std::array<std::string, 3> FormatHitLines(const Hit& hit, Extended x, char separator);
 std::int32_t CountAgreeingDecimals(Extended x, Extended c);
+std::int32_t CountAgreeingDecimals(const TargetDecimals& x, Extended c);
 
 namespace lines_detail {
 // The fraction part x - trunc(x) as "%.18Lf" renders it, the rendering that

@@ -144,16 +144,7 @@ char* WriteFixedDigits(char* out, std::uint64_t value, int count)
 
 Wide MultiplyPortable(std::uint64_t a, std::uint64_t b) { return MultiplyHalves(a, b); }
 
-Wide Multiply(std::uint64_t a, std::uint64_t b)
-{
-#if defined(__SIZEOF_INT128__)
-    __extension__ using Unsigned128 = unsigned __int128;
-    const Unsigned128 product = static_cast<Unsigned128>(a) * b;
-    return {static_cast<std::uint64_t>(product >> 64), static_cast<std::uint64_t>(product)};
-#else
-    return MultiplyHalves(a, b);
-#endif
-}
+Wide Multiply(std::uint64_t a, std::uint64_t b) { return MultiplyInline(a, b); }
 
 Significant SignificantDigitsExact(std::uint64_t m, int e)
 {
@@ -234,33 +225,18 @@ Significant SignificantDigits(std::uint64_t m, int e)
             if (k <= 19 && m < (std::uint64_t{1} << 53)) {
                 // A double's significand times 10^k < 2^64: one product,
                 // below 2^117.
-                const Wide product = Multiply(m, kPowersOfTen[k].low);
-                std::uint64_t n;
-                bool half;
-                bool below;
-                if (s < 64) {
-                    n = (product.low >> s) | (product.high << (64 - s));
-                    half = ((product.low >> (s - 1)) & 1) != 0;
-                    below = (product.low & ((std::uint64_t{1} << (s - 1)) - 1)) != 0;
-                } else if (s == 64) {
-                    n = product.high;
-                    half = (product.low >> 63) != 0;
-                    below = (product.low << 1) != 0;
-                } else if (s < 128) {
-                    n = product.high >> (s - 64);
-                    half = ((product.high >> (s - 65)) & 1) != 0;
-                    below = (product.high & ((std::uint64_t{1} << (s - 65)) - 1)) != 0 || product.low != 0;
-                } else {
-                    n = 0;  // below 2^117 / 2^128: cannot be, the estimate keeps n >= 10^14
-                    half = below = false;
-                }
+                // (s >= 128 leaves below 2^117 / 2^128: cannot be, the
+                // estimate keeps n >= 10^14.)
+                const Shifted shifted =
+                    s < 128 ? ShiftRightRounding(MultiplyInline(m, kPowersOfTen[k].low), s) : Shifted{0, false};
+                std::uint64_t n = shifted.quotient;
                 if (n >= kBeyond15) continue;  // the estimate was one too low
-                if (half && (below || (n & 1) != 0)) ++n;
+                if (shifted.roundUp) ++n;
                 if (n == kBeyond15) return {kLowest15, exponent + 1};
                 return {n, exponent};
             }
-            const Wide low = Multiply(m, kPowersOfTen[k].low);
-            const Wide high = Multiply(m, kPowersOfTen[k].high);
+            const Wide low = MultiplyInline(m, kPowersOfTen[k].low);
+            const Wide high = MultiplyInline(m, kPowersOfTen[k].high);
             std::uint64_t words[4] = {low.low, low.high + high.low, high.high, 0};
             words[2] += words[1] < low.high ? 1 : 0;
             const int word = s / 64, bit = s % 64;
@@ -293,36 +269,44 @@ char* Copy(char* out, const char* text)
     return out;
 }
 
-// The digits of d1...d15 (d1 != 0) without their trailing zeros: on a
-// little-endian machine eight characters at a time, the zeros counted from
-// the highest bytes of the word.
-int SignificantLength(const char* digits)
+// n < 10^8 as its eight digits' values, one a byte, the first in the lowest
+// byte: the two halves, then the quarters, then the digits split in every
+// lane at once (x / 100 as x * 10486 >> 20 for x < 10^4, x / 10 as
+// x * 103 >> 10 for x < 100; no lane's product reaches the next lane).
+constexpr std::uint64_t EightDigitValues(std::uint32_t n)
 {
+    std::uint64_t x = n / 10000 | (static_cast<std::uint64_t>(n % 10000) << 32);
+    const std::uint64_t hundreds = ((x * 10486) >> 20) & 0x0000007F0000007Full;
+    x = hundreds | ((x - hundreds * 100) << 16);
+    const std::uint64_t tens = ((x * 103) >> 10) & 0x000F000F000F000Full;
+    return tens | ((x - tens * 10) << 8);
+}
+
+// Eight digit values, the first in the lowest byte, as the characters at
+// out, the first first, whatever the byte order.
+inline void StoreDigits(char* out, std::uint64_t values)
+{
+    constexpr std::uint64_t kZeros = 0x3030303030303030ull;
     if constexpr (std::endian::native == std::endian::little) {
-        constexpr std::uint64_t kZeros = 0x3030303030303030ull;
-        std::uint64_t low;
-        std::memcpy(&low, digits + 7, sizeof low);  // d8 .. d15
-        low ^= kZeros;
-        if (low != 0) return 15 - std::countl_zero(low) / 8;
-        std::uint64_t high;
-        std::memcpy(&high, digits, sizeof high);  // d1 .. d8, d8 a zero
-        return 8 - std::countl_zero(high ^ kZeros) / 8;
+        const std::uint64_t text = values | kZeros;
+        std::memcpy(out, &text, sizeof text);
     } else {
-        int k = 15;
-        while (k > 1 && digits[k - 1] == '0') --k;
-        return k;
+        for (int i = 0; i < 8; ++i) out[i] = static_cast<char>('0' + ((values >> (8 * i)) & 0xFF));
     }
 }
 
 // Lays out 0.d1...d15 x 10^E by the general format's rule. The digits are
-// copied 16 bytes at a time (the text ends where it should; the copies may
-// run up to 17 bytes past it, within kFloatTextSize).
-char* WriteSignificant(char* out, bool negative, Significant value, char separator)
+// written as two pieces of eight, d1..d8 and d9..d15 with a zero after them,
+// and moved by copies of 16 bytes: the text ends where it should, and the
+// bytes written past it (up to 32 from the first digit) stay within
+// kFloatTextSize.
+inline char* WriteSignificant(char* out, bool negative, Significant value, char separator)
 {
-    char digits[32];
-    render_detail::WriteDigits<15>(digits, value.digits);
-    std::memset(digits + 15, '0', sizeof digits - 15);
-    const int k = SignificantLength(digits);
+    const std::uint64_t high = EightDigitValues(static_cast<std::uint32_t>(value.digits / 10000000));
+    const std::uint64_t low = EightDigitValues(static_cast<std::uint32_t>(value.digits % 10000000 * 10));
+    // The digits less their trailing zeros: the highest zero bytes of the
+    // pieces (d1 is not 0).
+    const int k = low != 0 ? 16 - std::countl_zero(low) / 8 : 8 - std::countl_zero(high) / 8;
     const int E = value.exponent;
     *out = '-';
     out += negative ? 1 : 0;
@@ -331,26 +315,52 @@ char* WriteSignificant(char* out, bool negative, Significant value, char separat
             std::memcpy(out, "0.000", 5);
             out[1] = separator;
             out += 2 - E;
-            std::memcpy(out, digits, 16);
+            StoreDigits(out, high);
+            StoreDigits(out + 8, low);
             return out + k;
         }
-        if (k <= E) {
-            // The digits, then zeros up to E of them: digits[15..] are zeros.
-            std::memcpy(out, digits, 16);
-            return out + E;
-        }
-        std::memcpy(out, digits, 16);
-        out += E;
-        *out++ = separator;
-        std::memcpy(out, digits + E, 16);
-        return out + (k - E);
+        // The digits, and zeros after them up to the sixteenth.
+        StoreDigits(out, high);
+        StoreDigits(out + 8, low);
+        if (k <= E) return out + E;
+        // The digits after the first E moved up by one for the separator
+        // (zeros after them, so that the copy reads only written bytes).
+        StoreDigits(out + 16, 0);
+        StoreDigits(out + 24, 0);
+        std::uint64_t rest[2];
+        std::memcpy(rest, out + E, sizeof rest);
+        std::memcpy(out + E + 1, rest, sizeof rest);
+        out[E] = separator;
+        return out + k + 1;
     }
-    out[0] = digits[0];
+    // d1, the separator, d2...: the digits one place on, then d1 put back.
+    StoreDigits(out + 1, high);
+    StoreDigits(out + 9, low);
+    out[0] = out[1];
     out[1] = separator;
-    std::memcpy(out + 2, digits + 1, 16);
     out += k > 1 ? k + 1 : 1;
     *out++ = 'E';
     return std::to_chars(out, out + 8, E - 1).ptr;
+}
+
+// SignificantDigits(m, e) for a double's significand (m < 2^53) from 10^-4
+// to 10^15, where m * 10^k (k <= 19) fits two words and the estimated
+// exponent is right: the values the result lines show. False elsewhere.
+inline bool DoubleSignificant(std::uint64_t m, int e, Significant& result)
+{
+    const int log2 = std::bit_width(m) - 1 + e;
+    const int exponent = ((log2 * 78913) >> 18) + 1;
+    const int k = 15 - exponent;
+    const int s = -e;
+    if (e >= 0 || k < 0 || k > 19 || s >= 128) return false;
+    const render_detail::Shifted shifted =
+        render_detail::ShiftRightRounding(render_detail::MultiplyInline(m, render_detail::kPowersOfTen[k].low), s);
+    std::uint64_t n = shifted.quotient;
+    if (n >= render_detail::kBeyond15) return false;  // the estimate was one too low
+    if (shifted.roundUp) ++n;
+    result =
+        n == render_detail::kBeyond15 ? Significant{render_detail::kLowest15, exponent + 1} : Significant{n, exponent};
+    return true;
 }
 
 }  // namespace
@@ -394,7 +404,9 @@ char* WriteDoubleToStr(char* out, double value, char separator)
     if (field == 0 && fraction == 0) return Copy(out, "0");
     const std::uint64_t m = field == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
     const int e = field == 0 ? -1074 : field - 1075;
-    return WriteSignificant(out, negative, render_detail::SignificantDigits(m, e), separator);
+    Significant digits;
+    if (!DoubleSignificant(m, e, digits)) digits = render_detail::SignificantDigits(m, e);
+    return WriteSignificant(out, negative, digits, separator);
 }
 
 char* WriteFloatToStr(char* out, Extended value, char separator)

@@ -79,6 +79,44 @@ struct Wide {
 // (and always for the Portable form) from 32-bit halves.
 Wide Multiply(std::uint64_t a, std::uint64_t b);
 Wide MultiplyPortable(std::uint64_t a, std::uint64_t b);
+// Multiply's product, inline for the renderers' inner steps.
+inline Wide MultiplyInline(std::uint64_t a, std::uint64_t b)
+{
+#if defined(__SIZEOF_INT128__)
+    __extension__ using Unsigned128 = unsigned __int128;
+    const Unsigned128 product = static_cast<Unsigned128>(a) * b;
+    return {static_cast<std::uint64_t>(product >> 64), static_cast<std::uint64_t>(product)};
+#else
+    return MultiplyPortable(a, b);
+#endif
+}
+
+// product / 2^s for 1 <= s < 128, whose quotient fits 64 bits: the quotient
+// truncated, and whether rounding to nearest (ties to even) adds one.
+struct Shifted {
+    std::uint64_t quotient;
+    bool roundUp;
+};
+inline Shifted ShiftRightRounding(Wide product, int s)
+{
+    std::uint64_t quotient;
+    bool half;
+    bool below;
+    if (s < 64) {
+        quotient = (product.low >> s) | (product.high << (64 - s));
+        half = ((product.low >> (s - 1)) & 1) != 0;
+        below = (product.low & ((std::uint64_t{1} << (s - 1)) - 1)) != 0;
+    } else if (s == 64) {
+        quotient = product.high;
+        half = (product.low >> 63) != 0;
+        below = (product.low << 1) != 0;
+    } else {
+        quotient = product.high >> (s - 64);
+        half = ((product.high >> (s - 65)) & 1) != 0;
+        below = (product.high & ((std::uint64_t{1} << (s - 65)) - 1)) != 0 || product.low != 0;
+    }
+    return {quotient, half && (below || (quotient & 1) != 0)};
+}
 
 // The magnitude m * 2^e (m > 0) rounded to 15 significant digits:
 // digits * 10^(exponent - 15) with 10^14 <= digits < 10^15, so that

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "extended.h"
 
@@ -34,11 +35,12 @@ extern bool CancelRequested;
 // sign 0, exponent field 0x3FFD, significand 0xE4F92E2DFF6EC800.
 inline constexpr Extended HurwitzBound = Extended(0xE4F92E2DFF6EC800ull) / Extended(0x1p65);
 
-// An append-only list of lines that can also be emptied.
+// An append-only list of lines that can also be emptied. A line is lent for
+// the call only: a sink that keeps it copies it.
 class LineSink {
 public:
     virtual ~LineSink() = default;
-    virtual void Add(const std::string& line) = 0;
+    virtual void Add(std::string_view line) = 0;
     virtual void Clear() = 0;
 };
 

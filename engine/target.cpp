@@ -19,8 +19,14 @@ namespace {
 
 constexpr std::size_t kWorkingCopySize = 1000;  // 999 characters and the terminator
 
-bool IsNumberCharacter(char ch) { return (ch >= '0' && ch <= '9') || ch == '.' || ch == ','; }
 bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
+bool IsSeparator(char ch) { return ch == '.' || ch == ','; }
+
+// While v stays below 10^18, every digit step ((v * 10) + code) - 48 is an
+// integer below 10^19 + 57 < 2^64, which the 64-bit significand holds
+// exactly: the first 19 digits are read as an integer, bit for bit the
+// value of the steps.
+constexpr int kExactDigits = 19;
 
 // One digit step: three rounded extended operations, in this order.
 Extended AppendDigit(Extended value, char code)
@@ -44,28 +50,32 @@ Extended PowerOfTen(int count)
 Extended ParseTarget(std::string_view text)
 {
     // Only the first 999 characters count; everything from the first
-    // character that cannot belong to a number on is ignored.
-    const std::size_t length = std::min(text.size(), kWorkingCopySize - 1);
-    std::size_t end = 0;
-    while (end < length && IsNumberCharacter(text[end])) ++end;
-    const std::string_view number = text.substr(0, end);
-
+    // character that cannot belong to a number on is ignored. One pass: the
+    // digits, one separator, the digits after it (a second separator ends
+    // the number).
+    const char* position = text.data();
+    const char* const end = position + std::min(text.size(), kWorkingCopySize - 1);
+    std::uint64_t whole = 0;  // the digits read so far, while they are exact
+    int digits = 0;
     Extended value = 0;
-    std::size_t position = 0;
-    while (position < number.size() && IsDigit(number[position])) {
-        value = AppendDigit(value, number[position]);
-        ++position;
-    }
-    if (position < number.size()) ++position;  // the one decimal separator
-
-    // A second separator ends the number.
+    const auto readDigits = [&] {
+        for (; position != end && IsDigit(*position); ++position) {
+            if (digits < kExactDigits) {
+                whole = whole * 10 + static_cast<std::uint64_t>(*position - '0');
+                if (++digits == kExactDigits) value = static_cast<Extended>(whole);
+            } else {
+                value = AppendDigit(value, *position);
+            }
+        }
+    };
+    readDigits();
     std::int32_t fractionDigits = 0;
-    while (position < number.size() && IsDigit(number[position])) {
-        value = AppendDigit(value, number[position]);
-        ++fractionDigits;
-        ++position;
+    if (position != end && IsSeparator(*position)) {
+        const char* const first = ++position;
+        readDigits();
+        fractionDigits = static_cast<std::int32_t>(position - first);
     }
-
+    if (digits < kExactDigits) value = static_cast<Extended>(whole);
     return value / PowerOfTen(fractionDigits);
 }
 

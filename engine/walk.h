@@ -26,6 +26,7 @@
 #include <limits>
 
 #include "lines.h"
+#include "render.h"
 #include "search.h"
 #include "target.h"
 
@@ -63,12 +64,17 @@ inline void WalkHits(const HitHandler& onHit, const PumpEvents* pump) { WalkHits
 
 // The three lines of one hit for the target x, appended to the three sinks in
 // that order.
+inline void AppendHitLines(const Hit& hit, const TargetDecimals& x, LineSink& fractions, LineSink& ratios,
+                           LineSink& values)
+{
+    const HitTexts texts = FormatHitTexts(hit, x, DecimalSeparator);
+    fractions.Add(texts.Fraction());
+    ratios.Add(texts.Ratio());
+    values.Add(texts.Value());
+}
 inline void AppendHitLines(const Hit& hit, const Extended& x, LineSink& fractions, LineSink& ratios, LineSink& values)
 {
-    const auto lines = FormatHitLines(hit, x);
-    fractions.Add(lines[0]);
-    ratios.Add(lines[1]);
-    values.Add(lines[2]);
+    AppendHitLines(hit, TargetDecimals(x), fractions, ratios, values);
 }
 
 }  // namespace rationary

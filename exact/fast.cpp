@@ -60,6 +60,13 @@ bool IsSpace(char c) { return c == ' ' || c == '\t'; }
 bool ReadDigits(std::string_view text, std::size_t& pos, Value& value, std::size_t* count)
 {
     const std::size_t start = pos;
+    // Up to 18 digits on 64 bits, where no step can overflow, then checked.
+    if (value == 0) {
+        std::uint64_t small = 0;
+        const std::size_t end = std::min(text.size(), pos + 18);
+        while (pos < end && IsDigit(text[pos])) small = small * 10 + static_cast<unsigned>(text[pos++] - '0');
+        value = static_cast<Value>(small);
+    }
     while (pos < text.size() && IsDigit(text[pos])) {
         const int digit = text[pos] - '0';
         constexpr Value kSafe = (Word::kMax - 9) / 10;
@@ -83,7 +90,7 @@ FastFraction DecimalFraction(Value m, unsigned k)
     const int twos = std::min(TrailingZeros(static_cast<Unsigned>(m)), static_cast<int>(k));
     m >>= twos;
     unsigned fives = 0;
-    if (static_cast<std::uint64_t>(m) == m) {
+    if (static_cast<Value>(static_cast<std::uint64_t>(m)) == m) {
         auto small = static_cast<std::uint64_t>(m);
         while (fives < k && small % 5 == 0) {
             small /= 5;

@@ -97,12 +97,20 @@ struct Bracket {
 template <class F, class I>
 Bracket<F> BracketOf(const F& y, const I& maxDenominator, const std::optional<I>& maxNumerator)
 {
-    const auto terms = ContinuedFraction(y);
+    // The terms of y's continued fraction as Euclid's algorithm gives them,
+    // up to the first run that the bounds cut.
+    I numerator = y.p;
+    I denominator = y.q;
     Pair<I> before{0, 1};  // h_{k-2}
     Pair<I> last{1, 0};    // h_{k-1}
-    for (std::size_t k = 0; k < terms.size(); ++k) {
-        const I j = LargestStep(before, last, terms[k], maxDenominator, maxNumerator);
-        if (j < terms[k]) {
+    for (std::size_t k = 0; denominator != 0; ++k) {
+        I term;
+        I rest;
+        divide_qr(numerator, denominator, term, rest);
+        numerator = std::move(denominator);
+        denominator = std::move(rest);
+        const I j = LargestStep(before, last, term, maxDenominator, maxNumerator);
+        if (j < term) {
             // j = 0 at k = 1 leaves h_{-1} = 1/0: nothing on that side.
             const Pair<I> cutPair = Combine(before, j, last);
             std::optional<F> cut;
@@ -112,7 +120,7 @@ Bracket<F> BracketOf(const F& y, const I& maxDenominator, const std::optional<I>
             if (k % 2 == 0) return Bracket<F>{std::move(cut), std::move(other)};
             return Bracket<F>{std::move(other), std::move(cut)};
         }
-        Pair<I> next = Combine(before, terms[k], last);
+        Pair<I> next = Combine(before, term, last);
         before = std::move(last);
         last = std::move(next);
     }

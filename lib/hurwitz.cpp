@@ -35,7 +35,7 @@ std::array<std::string, 3> LineTexts(std::int64_t p, std::int32_t q, std::string
     const Extended c = static_cast<Extended>(p) / denominator;
     const Extended e = Abs(c - x);
     const Extended bound = HurwitzBound / (denominator * denominator);
-    return FormatHitLines(Hit{p, q, c, static_cast<float>(e / bound)}, x, separator);
+    return FormatHitLines(Hit{p, q, c, ToFloat(e / bound)}, x, separator);
 }
 
 std::string RealText(double value, char separator) { return FloatToStr(value, separator); }

@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include <string>
+#include <string_view>
 
 #include "About.h"
 #include "rationary_shell_resources.h"
@@ -17,7 +18,7 @@ namespace {
 class MemoLines final : public rationary::LineSink {
 public:
     explicit MemoLines(TMemo& memo) : memo_(memo) {}
-    void Add(const std::string& line) override { memo_.Lines.Add(line); }
+    void Add(std::string_view line) override { memo_.Lines.Add(std::string(line)); }
     void Clear() override { memo_.Lines.Clear(); }
 
 private:

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <exception>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/fast_search.h"
@@ -36,7 +37,7 @@ namespace {
 
 class ListSink final : public rationary::LineSink {
 public:
-    void Add(const std::string& line) override { lines.push_back(line); }
+    void Add(std::string_view line) override { lines.emplace_back(line); }
     void Clear() override { lines.clear(); }
     std::vector<std::string> lines;
 };

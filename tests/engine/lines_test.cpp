@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "engine/lines.h"
@@ -92,6 +93,18 @@ TEST(CountAgreeingDecimals, AgreesWithTheCLibraryRenderings)
         for (const Extended c : {values[(i + 1) % values.size()], values[(i * 7 + 3) % values.size()],
                                  std::nextafter(x, Extended{2}), std::nextafter(x, Extended{-1}), x + 0x1p-62L}) {
             ASSERT_EQ(CountAgreeingDecimals(x, c), ReferenceCount(x, c)) << std::hexfloat << x << " vs " << c;
+        }
+    }
+    // Carries through nines: 0.12399...9 against 0.12400...0 differ in the
+    // third decimal however close they are, and 0.999... against 1.000...
+    // in the first.
+    for (int j = 1; j <= 19; ++j) {
+        const Extended step = std::pow(10.0L, -j) / 3;
+        for (const Extended middle : {0.124L, 0.3L, 1.0L, 7.5L, 0.1000000000000001L}) {
+            for (const auto& [x, c] : {std::pair{middle - step, middle + step}, std::pair{middle, middle + step},
+                                       std::pair{middle - step, middle}}) {
+                ASSERT_EQ(CountAgreeingDecimals(x, c), ReferenceCount(x, c)) << std::hexfloat << x << " vs " << c;
+            }
         }
     }
 }

@@ -9,7 +9,7 @@
 
 class VectorSink final : public rationary::LineSink {
 public:
-    void Add(const std::string& line) override { lines.push_back(line); }
+    void Add(std::string_view line) override { lines.emplace_back(line); }
     void Clear() override
     {
         lines.clear();
