@@ -30,7 +30,7 @@ std::optional<std::string> PpmText(const Fraction& c, const Fraction& x, char se
 std::string HurwitzRatioText(const Fraction& c, const Fraction& x, char separator = '.');
 // The decimals c shares with x: the largest k such that |x| and |c|
 // truncated to k decimals are equal, or 0 when their integer parts differ;
-// nothing when c = x.
+// nothing when |c| = |x|, where every decimal agrees.
 std::optional<std::size_t> AgreeingDecimals(const Fraction& x, const Fraction& c);
 
 // A positive value v given as mantissa m (10^(digits-1) <= m < 10^digits)

@@ -55,24 +55,70 @@ F ScaleByTenOf(const F& v, long shift)
     return F{v.p, v.q * TenTo<I>(static_cast<unsigned>(-shift))};
 }
 
-// v >= 10^e for v > 0.
+// v >= 10^e for v > 0, with power = 10^|e|.
 template <class F, class I = std::remove_cvref_t<decltype(F::p)>>
-bool AtLeastPowerOfTenOf(const F& v, long e)
+bool AtLeastPowerOfTenOf(const F& v, long e, const I& power)
 {
-    if (e >= 0) return v.p >= v.q * TenTo<I>(static_cast<unsigned>(e));
-    return v.p * TenTo<I>(static_cast<unsigned>(-e)) >= v.q;
+    if (e >= 0) return v.p >= v.q * power;
+    return v.p * power >= v.q;
+}
+
+// floor(log10 v) for v > 0 and 10^|floor(log10 v)|.
+template <class I>
+struct Log10 {
+    long exponent;
+    I power;
+};
+
+// An estimate from the bit lengths, off by at most a few, then exact
+// comparisons. The power is computed once and moved by a factor of 10 from
+// there: a value of 10,000 digits would otherwise cost a power of that size
+// for each comparison, and a list of 10,000 rows as many.
+template <class F, class I = std::remove_cvref_t<decltype(F::p)>>
+Log10<I> FloorLog10AndPowerOf(const F& v)
+{
+    const double bits = static_cast<double>(msb(v.p)) - static_cast<double>(msb(v.q));
+    const long estimate = static_cast<long>(std::floor(bits * 0.30102999566398120));
+    Log10<I> log{estimate, TenTo<I>(static_cast<unsigned>(estimate < 0 ? -estimate : estimate))};
+    auto down = [&] {
+        if (log.exponent > 0) {
+            log.power /= 10;
+        } else {
+            log.power *= 10;
+        }
+        --log.exponent;
+    };
+    auto up = [&] {
+        if (log.exponent >= 0) {
+            log.power *= 10;
+        } else {
+            log.power /= 10;
+        }
+        ++log.exponent;
+    };
+    while (!AtLeastPowerOfTenOf(v, log.exponent, log.power)) down();
+    for (;;) {
+        up();
+        if (!AtLeastPowerOfTenOf(v, log.exponent, log.power)) break;
+    }
+    down();
+    return log;
 }
 
 template <class F, class I = std::remove_cvref_t<decltype(F::p)>>
 long FloorLog10Of(const F& v)
 {
-    // An estimate from the bit lengths, off by at most a few, then exact
-    // comparisons.
-    const double bits = static_cast<double>(msb(v.p)) - static_cast<double>(msb(v.q));
-    long e = static_cast<long>(std::floor(bits * 0.30102999566398120));
-    while (!AtLeastPowerOfTenOf(v, e)) --e;
-    while (AtLeastPowerOfTenOf(v, e + 1)) ++e;
-    return e;
+    return FloorLog10AndPowerOf(v).exponent;
+}
+
+// v * 10^(digits - 1 - e) for e = floor(log10 v), from 10^|e|, not reduced.
+template <class F, class I = std::remove_cvref_t<decltype(F::p)>>
+F ScaleToDigitsOf(const F& v, const Log10<I>& log, int digits)
+{
+    const long shift = digits - 1 - log.exponent;
+    if (log.exponent < 0) return F{v.p * log.power * TenTo<I>(static_cast<unsigned>(digits - 1)), v.q};
+    if (shift >= 0) return F{v.p * TenTo<I>(static_cast<unsigned>(shift)), v.q};
+    return F{v.p, v.q * I(log.power / TenTo<I>(static_cast<unsigned>(digits - 1)))};
 }
 
 // |v| rounded half to even to kSignificantDigits, as SignificantText wants it.
@@ -81,8 +127,9 @@ std::string RoundedTextOf(const F& v, bool withSign, char separator)
 {
     if (Sign(v) == 0) return "0";
     const F magnitude = Abs(v);
-    long exponent = FloorLog10Of(magnitude);
-    const F scaled = ScaleByTenOf(magnitude, kSignificantDigits - 1 - exponent);
+    const Log10<I> log = FloorLog10AndPowerOf(magnitude);
+    long exponent = log.exponent;
+    const F scaled = ScaleToDigitsOf(magnitude, log, kSignificantDigits);
     I mantissa;
     I remainder;
     divide_qr(scaled.p, scaled.q, mantissa, remainder);
@@ -150,10 +197,38 @@ std::optional<std::size_t> AgreeingDecimalsOf(const F& x, const F& c)
     divide_qr(ux.p, ux.q, wholeX, restX);
     divide_qr(uc.p, uc.q, wholeC, restC);
     if (wholeX != wholeC) return 0;
-    // Long division of both fraction parts, digit by digit, to the first
-    // difference; it comes within about log10(q_x q_c) digits, since the
-    // two differ by at least 1/(q_x q_c).
+    if (ux == uc) return std::nullopt;  // c = -x: every decimal agrees
+    // Long division of both fraction parts to the first difference; it
+    // comes within about log10(q_x q_c) digits, since the two differ by at
+    // least 1/(q_x q_c).
     std::size_t count = 0;
+    if constexpr (std::is_same_v<I, Integer>) {
+        // 18 digits at a time, to the first chunk that differs, then to its
+        // first digit that does: a chunk costs one division of x's size, as
+        // a single digit would.
+        static constexpr int kChunkDigits = 18;
+        static constexpr std::uint64_t kChunkScale = 1000000000000000000ULL;  // 10^18
+        for (;;) {
+            I chunkX;
+            I chunkC;
+            divide_qr(I(restX * kChunkScale), ux.q, chunkX, restX);
+            divide_qr(I(restC * kChunkScale), uc.q, chunkC, restC);
+            if (chunkX != chunkC) {
+                // The digits of both chunks, leading zeros included.
+                std::uint64_t digitsX = SmallValue(chunkX);
+                std::uint64_t digitsC = SmallValue(chunkC);
+                std::uint64_t scale = kChunkScale / 10;
+                for (int digit = 0; digit < kChunkDigits; ++digit) {
+                    if (digitsX / scale != digitsC / scale) return count;
+                    digitsX %= scale;
+                    digitsC %= scale;
+                    scale /= 10;
+                    ++count;
+                }
+            }
+            count += kChunkDigits;
+        }
+    }
     for (;;) {
         I digitX;
         I digitC;

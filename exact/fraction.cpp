@@ -4,6 +4,20 @@
 
 namespace rationary::exact {
 
+Integer Gcd(Integer a, Integer b)
+{
+    if (a < 0) a = -a;
+    if (b < 0) b = -b;
+    for (;;) {
+        if (a < b) a.swap(b);
+        if (b == 0) return a;
+        // a >= b > 0: one more division while their sizes differ by more
+        // than a word.
+        if (msb(a) - msb(b) <= 64) return gcd(a, b);
+        a %= b;
+    }
+}
+
 Fraction MakeFraction(Integer p, Integer q)
 {
     if (q == 0) throw std::invalid_argument("denominator is zero");
@@ -11,7 +25,7 @@ Fraction MakeFraction(Integer p, Integer q)
         p = -p;
         q = -q;
     }
-    const Integer divisor = gcd(p, q);
+    const Integer divisor = Gcd(p, q);
     if (divisor > 1) {
         p /= divisor;
         q /= divisor;
@@ -71,7 +85,8 @@ Integer CeilDivide(const Integer& a, const Integer& b)
     return quotient;
 }
 
-Integer PowerOfTen(unsigned n) { return boost::multiprecision::pow(Integer(10), n); }
+// 5^n shifted by n bits: the products are on numbers of 0.7 times the bits.
+Integer PowerOfTen(unsigned n) { return boost::multiprecision::pow(Integer(5), n) << n; }
 
 std::string IntegerText(const Integer& n) { return n.str(); }
 

@@ -21,6 +21,13 @@ struct Fraction {
     friend bool operator==(const Fraction&, const Fraction&) = default;
 };
 
+// gcd(|a|, |b|), gcd(0, 0) = 0. Euclid's steps first, while one number is
+// more than a word longer than the other: the library's binary gcd takes a
+// step per bit of the larger number, each of that number's size, so a
+// number of 60,000 bits and a small one would cost it 60,000 passes where
+// one division does.
+Integer Gcd(Integer a, Integer b);
+
 // p/q in lowest terms with a positive denominator. q must not be 0
 // (std::invalid_argument otherwise).
 Fraction MakeFraction(Integer p, Integer q);

@@ -1,5 +1,7 @@
 #include "parse.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 
@@ -42,6 +44,37 @@ Integer DigitsValue(std::string_view digits)
         value += readChunk(18);
     }
     return value;
+}
+
+// n / (2^twos 5^fives) in lowest terms, for n >= 0: the powers of 2 and 5
+// that n shares with the denominator go by a shift and by divisions by a
+// word, 5^27 at a time, with no gcd of the denominator's size (a decimal
+// with 10,000 digits and an exponent of -10,000 has 20,000 of them).
+Fraction OverPowersOfTwoAndFive(Integer n, unsigned twos, unsigned fives)
+{
+    if (n == 0) return Fraction{0, 1};
+    const unsigned commonTwos = std::min(static_cast<unsigned>(lsb(n)), twos);
+    n >>= commonTwos;
+    twos -= commonTwos;
+    static constexpr unsigned kWordFives = 27;
+    static constexpr std::uint64_t kWordPower = 7450580596923828125ULL;  // 5^27
+    Integer quotient;
+    Integer remainder;
+    while (fives >= kWordFives) {
+        divide_qr(n, Integer(kWordPower), quotient, remainder);
+        if (remainder != 0) break;
+        n.swap(quotient);
+        fives -= kWordFives;
+    }
+    while (fives > 0) {
+        divide_qr(n, Integer(5), quotient, remainder);
+        if (remainder != 0) break;
+        n.swap(quotient);
+        --fives;
+    }
+    Integer denominator = boost::multiprecision::pow(Integer(5), fives);
+    denominator <<= twos;
+    return Fraction{std::move(n), std::move(denominator)};
 }
 
 class Parser {
@@ -188,20 +221,35 @@ private:
             return std::nullopt;
         }
 
-        // digits / 10^f, or with a repeating group r of length n:
-        // (digits * (10^n - 1) + r) / (10^f * (10^n - 1)); then times 10^e.
+        // digits * 10^(e - f), or with a repeating group r of length n:
+        // (digits * (10^n - 1) + r) / (10^n - 1) * 10^(e - f). Reduced in
+        // parts: 10^n - 1 is prime to 10, and shares with the numerator
+        // only what it shares with r (the numerator is r modulo 10^n - 1);
+        // the power of ten cancels against the numerator's 2s and 5s.
         std::string all(integerDigits);
         all += fractionDigits;
         Integer numerator = DigitsValue(all);
-        Integer denominator = PowerOfTen(static_cast<unsigned>(fractionDigits.size()));
+        Integer nines = 1;
         if (!repeatDigits.empty()) {
-            const Integer nines = PowerOfTen(static_cast<unsigned>(repeatDigits.size())) - 1;
-            numerator = numerator * nines + DigitsValue(repeatDigits);
-            denominator *= nines;
+            nines = PowerOfTen(static_cast<unsigned>(repeatDigits.size())) - 1;
+            const Integer repeat = DigitsValue(repeatDigits);
+            numerator = numerator * nines + repeat;
+            const Integer common = Gcd(repeat, nines);
+            if (common > 1) {
+                numerator /= common;
+                nines /= common;
+            }
         }
-        if (exponent > 0) numerator *= PowerOfTen(static_cast<unsigned>(exponent));
-        if (exponent < 0) denominator *= PowerOfTen(static_cast<unsigned>(-exponent));
-        return MakeFraction(std::move(numerator), std::move(denominator));
+        const long long shift = exponent - static_cast<long long>(fractionDigits.size());
+        Fraction value;
+        if (shift >= 0) {
+            value = Fraction{numerator * PowerOfTen(static_cast<unsigned>(shift)), 1};
+        } else {
+            const auto power = static_cast<unsigned>(-shift);
+            value = OverPowersOfTwoAndFive(std::move(numerator), power, power);
+        }
+        value.q *= nines;
+        return value;
     }
 
     std::optional<Fraction> ContinuedFractionForm()
@@ -262,7 +310,9 @@ private:
             return std::nullopt;
         }
         ++pos_;
-        return MakeFraction(std::move(p), std::move(q));
+        // Consecutive convergents satisfy p_k q_{k-1} - p_{k-1} q_k = +-1:
+        // the last one is in lowest terms, with q >= 1.
+        return Fraction{std::move(p), std::move(q)};
     }
 
     std::string_view text_;

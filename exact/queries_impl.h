@@ -2,8 +2,8 @@
 // type I with the arithmetic of the integers and a fraction type F = {I p,
 // I q}: queries.cpp instantiates them on cpp_int, the reference, and fast.cpp
 // on Word, whose arithmetic throws Overflow where a value would not fit. Each
-// takes the helpers Sign, Abs, Negate, Compare, Add, Subtract, MakeFraction,
-// FloorDivide, ContinuedFraction and divide_qr by name for its types; their
+// takes the helpers Sign, Abs, Negate, Compare, MakeFraction, FloorDivide
+// and divide_qr by name for its types; their
 // contracts and the proofs are those of queries.h.
 #pragma once
 
@@ -56,6 +56,47 @@ F Distance(const F& a, const F& y)
     if (gap < 0) gap = -gap;
     return F{std::move(gap), a.q};
 }
+
+// a.p y.q - y.p a.q: the sign of a - y, and the numerator of Distance.
+template <class F>
+auto SignedGap(const F& a, const F& y)
+{
+    return std::remove_cvref_t<decltype(a.p)>(a.p * y.q - y.p * a.q);
+}
+
+template <class I>
+I Magnitude(const I& a)
+{
+    return a < 0 ? I(-a) : a;
+}
+
+// The terms of the continued fraction of y >= 0, one at a time: Euclid's
+// algorithm, run only as far as a query reads. A query stops once the
+// convergents pass its bounds, and they grow at least as fast as the
+// Fibonacci numbers, so a bound N reads about log(N) terms, each one
+// division of y's size, however long y's own continued fraction is.
+template <class I>
+class Terms {
+public:
+    Terms(I numerator, I denominator) : numerator_(std::move(numerator)), denominator_(std::move(denominator)) {}
+
+    // The next term; false after the last one.
+    bool Next(I& term)
+    {
+        if (denominator_ == 0) return false;
+        I remainder;
+        divide_qr(numerator_, denominator_, term, remainder);
+        numerator_ = std::move(denominator_);
+        denominator_ = std::move(remainder);
+        return true;
+    }
+    // Whether the term read last is the last one.
+    bool Done() const { return denominator_ == 0; }
+
+private:
+    I numerator_;
+    I denominator_;
+};
 
 // The mirror image of a list or a fraction for a negative x.
 template <class F>
@@ -161,16 +202,19 @@ List<F> BestAllOf(const F& x, const I& maxDenominator, Side asked)
     const bool negative = Sign(x) < 0;
     const F y = Abs(x);
     const Side side = MirrorSide(asked, negative);
-    const auto terms = ContinuedFraction(y);
-    const std::size_t n = terms.size() - 1;
+    Terms<I> terms(y.p, y.q);
+    I term;
+    terms.Next(term);  // a0: every number has it
     List<F> list;
     std::optional<F> best;  // the distance of the closest fraction so far, on the side asked for
 
-    auto list1 = [&](F candidate, const F& distance) {
-        if (side == Side::Either && Sign(distance) != 0) {
-            // The fraction of the same denominator on the other side of y.
-            const I rivalP = Compare(candidate, y) < 0 ? I(candidate.p + 1) : I(candidate.p - 1);
-            if (Compare(Distance(F{rivalP, candidate.q}, y), distance) <= 0) return true;
+    // gap = SignedGap(candidate, y).
+    auto list1 = [&](F candidate, const I& gap) {
+        if (side == Side::Either && gap != 0) {
+            // The fraction of the same denominator on the other side of y,
+            // (p +- 1)/q: its gap is gap +- y.q, over the same q.
+            const I rival = gap < 0 ? I(gap + y.q) : I(gap - y.q);
+            if (Magnitude(rival) <= Magnitude(gap)) return true;
         }
         if (list.fractions.size() == kMaxListLength) {
             list.cut = true;
@@ -182,20 +226,20 @@ List<F> BestAllOf(const F& x, const I& maxDenominator, Side asked)
 
     // h_0 = a0/1 lies below y (or is y).
     {
-        const F h0{terms[0], 1};
-        if (side != Side::Above || n == 0) {
-            const F distance = Distance(h0, y);
-            list1(h0, distance);
-            best = distance;
+        const F h0{term, 1};
+        if (side != Side::Above || terms.Done()) {
+            const I gap = SignedGap(h0, y);
+            list1(h0, gap);
+            best = F{Magnitude(gap), 1};
         }
     }
-    Pair<I> before{1, 0};       // h_{k-2} for k = 1
-    Pair<I> last{terms[0], 1};  // h_{k-1}
-    for (std::size_t k = 1; k <= n && !list.cut; ++k) {
-        const I jLast = LargestStep(before, last, terms[k], maxDenominator, std::optional<I>());
+    Pair<I> before{1, 0};   // h_{k-2} for k = 1
+    Pair<I> last{term, 1};  // h_{k-1}
+    for (std::size_t k = 1; !list.cut && terms.Next(term); ++k) {
+        const I jLast = LargestStep(before, last, term, maxDenominator, std::optional<I>());
         const bool runSide = side == Side::Either || (side == Side::Below) == (k % 2 == 0);
         I jFirst = 1;
-        if (!runSide) jFirst = (k == n && jLast == terms[k]) ? jLast : jLast + 1;  // only y itself
+        if (!runSide) jFirst = (terms.Done() && jLast == term) ? jLast : jLast + 1;  // only y itself
         if (jFirst <= jLast) {
             // The first j in [jFirst, jLast] that is closer than the best so
             // far: the distances fall with j.
@@ -214,13 +258,13 @@ List<F> BestAllOf(const F& x, const I& maxDenominator, Side asked)
                 }
                 for (I j = low; j <= jLast; ++j) {
                     const F candidate = ToFraction<F>(Combine(before, j, last));
-                    if (!list1(candidate, Distance(candidate, y))) break;
+                    if (!list1(candidate, SignedGap(candidate, y))) break;
                 }
                 best = distanceAt(jLast);
             }
         }
-        if (jLast < terms[k]) break;
-        Pair<I> next = Combine(before, terms[k], last);
+        if (jLast < term) break;
+        Pair<I> next = Combine(before, term, last);
         before = std::move(last);
         last = std::move(next);
     }
@@ -233,15 +277,16 @@ List<F> ConvergentsOf(const F& x, const I& maxDenominator, const std::optional<I
     const bool negative = Sign(x) < 0;
     const F y = Abs(x);
     const Side side = MirrorSide(asked, negative);
-    const auto terms = ContinuedFraction(y);
+    Terms<I> terms(y.p, y.q);
     List<F> list;
     Pair<I> before{0, 1};
     Pair<I> last{1, 0};
-    for (std::size_t k = 0; k < terms.size(); ++k) {
-        Pair<I> next = Combine(before, terms[k], last);
+    I term;
+    for (std::size_t k = 0; terms.Next(term); ++k) {
+        Pair<I> next = Combine(before, term, last);
         if (next.q > maxDenominator) break;
         if (maxNumerator && next.p > *maxNumerator) break;
-        const bool exact = k + 1 == terms.size();
+        const bool exact = terms.Done();
         const bool onSide = side == Side::Either || exact || (side == Side::Below) == (k % 2 == 0);
         if (onSide) {
             if (list.fractions.size() == kMaxListLength) {
@@ -262,8 +307,9 @@ List<F> SemiconvergentsOf(const F& x, const I& maxDenominator, const std::option
     const bool negative = Sign(x) < 0;
     const F y = Abs(x);
     const Side side = MirrorSide(asked, negative);
-    const auto terms = ContinuedFraction(y);
-    const std::size_t n = terms.size() - 1;
+    Terms<I> terms(y.p, y.q);
+    I term;
+    terms.Next(term);  // a0
     List<F> list;
     auto add = [&](const Pair<I>& pair) {
         if (list.fractions.size() == kMaxListLength) {
@@ -274,21 +320,21 @@ List<F> SemiconvergentsOf(const F& x, const I& maxDenominator, const std::option
         return true;
     };
     // h_0, then the runs: by increasing q, and at q = 1 a0 before a0 + 1.
-    const Pair<I> h0{terms[0], 1};
+    const Pair<I> h0{term, 1};
     if (maxNumerator && h0.p > *maxNumerator) return list;
-    if (side != Side::Above || n == 0) add(h0);
+    if (side != Side::Above || terms.Done()) add(h0);
     Pair<I> before{1, 0};
     Pair<I> last = h0;
-    for (std::size_t k = 1; k <= n && !list.cut; ++k) {
-        const I jLast = LargestStep(before, last, terms[k], maxDenominator, maxNumerator);
+    for (std::size_t k = 1; !list.cut && terms.Next(term); ++k) {
+        const I jLast = LargestStep(before, last, term, maxDenominator, maxNumerator);
         const bool runSide = side == Side::Either || (side == Side::Below) == (k % 2 == 0);
         I jFirst = 1;
-        if (!runSide) jFirst = (k == n && jLast == terms[k]) ? jLast : jLast + 1;
+        if (!runSide) jFirst = (terms.Done() && jLast == term) ? jLast : jLast + 1;
         for (I j = jFirst; j <= jLast; ++j) {
             if (!add(Combine(before, j, last))) break;
         }
-        if (jLast < terms[k]) break;
-        Pair<I> next = Combine(before, terms[k], last);
+        if (jLast < term) break;
+        Pair<I> next = Combine(before, term, last);
         before = std::move(last);
         last = std::move(next);
     }
@@ -300,8 +346,14 @@ F SimplestOf(const F& x, const F& tolerance, Side side)
 {
     using I = std::remove_cvref_t<decltype(x.p)>;
     if (Sign(tolerance) < 0) throw std::invalid_argument("negative tolerance");
-    F lo = side == Side::Above ? x : Subtract(x, tolerance);
-    F hi = side == Side::Below ? x : Add(x, tolerance);
+    // x - t and x + t as pairs that are never reduced: the steps below
+    // need no lowest terms, and a gcd of the sum's size (x and t of 10,000
+    // digits each) would cost more than the whole walk.
+    const I crossX = x.p * tolerance.q;
+    const I crossT = tolerance.p * x.q;
+    const I common = x.q * tolerance.q;
+    F lo = side == Side::Above ? x : F{crossX - crossT, common};
+    F hi = side == Side::Below ? x : F{crossX + crossT, common};
     if (Sign(lo) <= 0 && Sign(hi) >= 0) return F{0, 1};
     const bool negative = Sign(hi) < 0;
     if (negative) {

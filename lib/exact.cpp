@@ -178,6 +178,24 @@ Fraction Grid(std::string_view x, std::string_view denominator, Side side)
 
 std::vector<ExactRow> HurwitzExact(std::string_view x, std::string_view maxDenominator, char separator)
 {
+    // In machine words when the number, the bound and every figure fit.
+    if (const auto value = exact::ReadFastNumber(x)) {
+        if (const auto limit = FastWhole(maxDenominator, 1)) {
+            try {
+                std::vector<ExactRow> rows;
+                for (const exact::FastFraction& c : exact::FastHurwitzList(*value, *limit).fractions) {
+                    Fraction texts = Texts(c);
+                    std::string fractionText = texts.p + " / " + texts.q;
+                    rows.push_back(ExactRow{
+                        std::move(texts), std::move(fractionText), exact::FastErrorText(c, *value, separator),
+                        exact::FastPpmText(c, *value, separator), exact::FastHurwitzRatioText(c, *value, separator),
+                        exact::FastAgreeingDecimals(*value, c)});
+                }
+                return rows;
+            } catch (const exact::Overflow&) {
+            }
+        }
+    }
     const exact::Fraction value = Read(x);
     exact::Bounds bounds;
     bounds.maxDenominator = ReadWhole(maxDenominator, "the largest denominator", 1);

@@ -83,6 +83,23 @@ def main():
         if peak > 256 * 1024 * MEMORY_SCALE:
             fail("%s: largest values: %d KB of memory" % (query, peak))
 
+    # Lists cut at 10,000 rows against values of 30,000 and 40,000 bits, each
+    # row's figures rounded at that size: the rows once cost a power of ten
+    # of the value's size several times each, seconds per number.
+    long_lists = [b"10e-9199", b"0." + b"0" * 1990 + b"4e-10000"]
+    for query in (["--semiconvergents"], ["--best", "--all", "--above"]):
+        out, err, status, peak = run(query + ["--max-den=1" + "0" * 18, "--format=json"],
+                                     b"\n".join(long_lists) + b"\n")
+        answers = [json.loads(line) for line in out.decode().splitlines()]
+        if status != 1 or len(answers) != len(long_lists) or err.decode().count("\n") != len(long_lists):
+            fail("%s: long lists: status %d, %d answers, stderr %r" % (query, status, len(answers), err[:300]))
+        for answer in answers:
+            if len(answer["fractions"]) != 10000 or not answer.get("error", "").startswith("the list is cut after"):
+                fail("%s: long list of %r: %d fractions, %s" % (query, answer["input"][:20], len(answer["fractions"]),
+                                                              answer.get("error")))
+        if peak > 256 * 1024 * MEMORY_SCALE:
+            fail("%s: long lists: %d KB of memory" % (query, peak))
+
     # Malformed texts of every kind: one message each, nothing on standard
     # output but the good line's answer, exit status 1.
     bad = ["", " ", "-", "+", ".", ",", "1.2.3", "1,2,3", "1e", "1e+", "e5", "1(2)", "0.1(", "0.1()", "0.1(2",

@@ -41,7 +41,7 @@ Bounds MaxDen(long long n, Side side = Side::Either)
 TEST(ExactParse, AcceptedTextsAndTheirExactValues)
 {
     const struct {
-        const char* text;
+        std::string text;
         const char* value;
     } cases[] = {
         {"3.14159", "314159/100000"},
@@ -72,6 +72,24 @@ TEST(ExactParse, AcceptedTextsAndTheirExactValues)
         {"[2]", "2"},
         {"[0; 1, 1]", "1/2"},
         {"000000000000000000000000000000000000012345678901234567890123456789", "12345678901234567890123456789"},
+        // The power of ten against the digits' 2s and 5s, the repeating
+        // group's 10^n - 1 against the group: every value in lowest terms.
+        {"500e-3", "1/2"},
+        {"0.0625", "1/16"},
+        {"3125e-5", "1/32"},
+        {"7450580596923828125e-27", "1/134217728"},
+        {"37252902984619140625e-28", "1/268435456"},
+        {"1" + std::string(30, '0') + "e-40", "1/10000000000"},
+        {"0e-10000", "0"},
+        {"0.5(0)", "1/2"},
+        {"0.(0)", "0"},
+        {"0.(9)e-3", "1/1000"},
+        {"2.(142857)", "15/7"},
+        {"1.(3)e2", "400/3"},
+        {"0.1(25)e3", "12400/99"},
+        {"12.5(3)e-2", "47/375"},
+        {"[-1; 2]", "-1/2"},
+        {"[0; 3, 1]", "1/4"},
     };
     for (const auto& c : cases) EXPECT_EQ(ValueText(Parsed(c.text)), c.value) << c.text;
 }
@@ -139,6 +157,70 @@ TEST(ExactParse, LimitsHoldAtTheirEdges)
     const Fraction tiny = Parsed("0." + std::string(5000, '0') + "1e-4990");
     EXPECT_EQ(ValueText(Best(tiny, Bounds{}).value()), "0");
     EXPECT_EQ(ErrorText(Fraction{0, 1}, tiny), "-1e-9991");
+}
+
+TEST(ExactFraction, GcdOfNumbersOfEverySize)
+{
+    const Integer big = PowerOfTen(5000);
+    const struct {
+        Integer a;
+        Integer b;
+        Integer gcd;
+    } cases[] = {
+        {0, 0, 0},
+        {0, -5, 5},
+        {-12, 18, 6},
+        {big, Integer(1) << 64, Integer(1) << 64},
+        {big * 7 + 21, 14, 7},
+        {big + 1, 1, 1},
+        {14, big * 7, 14},
+        {(Integer(1) << 300) * 3, 288, 96},
+        {big * 21, (big / 1000) * 35, (big / 1000) * 35},
+        {-(big * 3 + 3), big * 6 + 6, big * 3 + 3},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_TRUE(Gcd(cases[i].a, cases[i].b) == cases[i].gcd) << i;
+}
+
+TEST(ExactParse, LargeValuesInLowestTerms)
+{
+    // digits, decimals, repeating group, exponent: the value is reduced
+    // here by the library's own gcd, the parser's reduction by parts.
+    const struct {
+        std::string whole;
+        std::string decimals;
+        std::string group;
+        int exponent;
+    } cases[] = {
+        {std::string(60, '5'), "", "", -80},
+        {"25" + std::string(40, '0'), "", "", -100},
+        {"", std::string(300, '0') + "1", "", -10000},
+        {"10", "", "", -9199},
+        {"1", "", std::string(50, '3'), -200},
+        {"4", std::string(20, '0'), std::string(30, '6'), 150},
+        {"", "", std::string(99, '9'), -7},
+        {std::string(2000, '1'), "", "", 10000},
+    };
+    for (const auto& c : cases) {
+        std::string text = c.whole;
+        if (!c.decimals.empty() || !c.group.empty()) text += "." + c.decimals;
+        if (!c.group.empty()) text += "(" + c.group + ")";
+        text += "e" + std::to_string(c.exponent);
+        // Without leading zeros: the library would read them as octal.
+        const std::string all = c.whole + c.decimals;
+        const std::size_t first = all.find_first_not_of('0');
+        Integer p = first == std::string::npos ? Integer(0) : Integer(all.substr(first));
+        Integer q = PowerOfTen(static_cast<unsigned>(c.decimals.size()));
+        if (!c.group.empty()) {
+            const Integer nines = PowerOfTen(static_cast<unsigned>(c.group.size())) - 1;
+            p = p * nines + Integer(c.group);
+            q *= nines;
+        }
+        if (c.exponent > 0) p *= PowerOfTen(static_cast<unsigned>(c.exponent));
+        if (c.exponent < 0) q *= PowerOfTen(static_cast<unsigned>(-c.exponent));
+        const Integer common = gcd(p, q);
+        const Fraction parsed = Parsed(text);
+        EXPECT_TRUE(parsed.p == p / common && parsed.q == q / common) << text.substr(0, 60);
+    }
 }
 
 TEST(ExactParse, Tolerances)
@@ -298,6 +380,12 @@ TEST(ExactDescribe, FiguresOfOneFraction)
     EXPECT_EQ(AgreeingDecimals(Parsed("2.999"), Fraction{3, 1}).value(), 0u);
     EXPECT_EQ(AgreeingDecimals(Parsed("-0.001"), Fraction{0, 1}).value(), 2u);
     EXPECT_FALSE(AgreeingDecimals(x, x).has_value());
+    EXPECT_FALSE(AgreeingDecimals(Fraction{-1, 3}, Fraction{1, 3}).has_value());
+    // The first difference past a chunk of 18 digits, and at its edges.
+    EXPECT_EQ(AgreeingDecimals(Parsed("0.(3)"), Parsed("0.333333333333333333333333334")).value(), 26u);
+    EXPECT_EQ(AgreeingDecimals(Parsed("0.123456789012345678"), Parsed("0.123456789012345679")).value(), 17u);
+    EXPECT_EQ(AgreeingDecimals(Parsed("0.1234567890123456781"), Parsed("0.1234567890123456782")).value(), 18u);
+    EXPECT_EQ(AgreeingDecimals(Parsed("1e-9198"), Fraction{0, 1}).value(), 9197u);
     // Rounding: half to even at the sixth digit, carrying into a new digit.
     EXPECT_EQ(ErrorText(Parsed("1.000005"), Fraction{0, 1}), "+1");
     EXPECT_EQ(ErrorText(Parsed("1.000015"), Fraction{0, 1}), "+1.00002");

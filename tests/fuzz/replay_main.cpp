@@ -1,6 +1,7 @@
-// Runs every file of the given folders through the engine fuzz check, as the
-// fuzzer would, in name order. A violated check aborts with its message on
-// stderr; the name of the input being run is printed just before it.
+// Runs every file of the given folders through the fuzz check it is linked
+// with (the engine's or the exact core's), as the fuzzer would, in name
+// order. A violated check aborts with its message on stderr; the name of the
+// input being run is printed just before it.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>

@@ -213,6 +213,23 @@ def test_hurwitz_exact_is_the_windows_list_decided_exactly():
     assert big[-1].q == 3 * 10 ** 39 and big[-1].decimals is None
 
 
+def test_hurwitz_exact_rows_are_the_companions(cli):
+    # Numbers that fit machine words and numbers that do not, bounds at the
+    # words' edges: every text of every row as rationary-cli --exact prints it.
+    rng = random.Random(RNG_SEED)
+    texts = ["3.14159", "-2.718281828459045", "0.5", "1e-30", str(2 ** 127 - 1), f"1/{2 ** 64 + 1}"]
+    texts += [f"{rng.randrange(10 ** rng.randrange(1, 40))}.{rng.randrange(10 ** rng.randrange(1, 40))}"
+              for _ in range(60)]
+    for max_den in ["99999", str(2 ** 63), str(2 ** 127), "1" + "0" * 45]:
+        run = subprocess.run([cli, "--exact", f"--max-den={max_den}", "--format=tsv", "--no-header", *texts],
+                             capture_output=True, text=True, check=True, timeout=120)
+        want = [line.split("\t")[1:] for line in run.stdout.splitlines()]
+        got = [[str(r.p), str(r.q), r.fraction, r.error, r.ppm or "", r.ratio,
+                "" if r.decimals is None else str(r.decimals)]
+               for text in texts for r in rationary.hurwitz(text, exact=True, max_den=int(max_den))]
+        assert got == want, max_den
+
+
 @pytest.mark.parametrize("call", [
     lambda: rationary.best("3.14.15"),
     lambda: rationary.best("1/0"),
