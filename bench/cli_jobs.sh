@@ -3,10 +3,9 @@
 # run: the same seeded numbers (0 to 999 with 1 to 12 decimals) read from a
 # file, the answers to /dev/null, in json and in tsv. The two runs alternate
 # ROUNDS times so that a change of the machine's load falls on both; the
-# figures are the medians, the ratio that of the medians. On a machine with
-# more than two processors the runs are held to two of them (taskset), the
-# machine the goal is set for. The load (uptime) is shown before and after.
-#   bench/cli_jobs.sh BUILD_DIR [COUNT] [ROUNDS]
+# figures are the medians, the ratio that of the medians. The load (uptime)
+# is shown before and after.
+#   [PIN=1] bench/cli_jobs.sh BUILD_DIR [COUNT] [ROUNDS]
 # e.g. bench/cli_jobs.sh build 100000 7
 set -euo pipefail
 build=$1 count=${2:-100000} rounds=${3:-7}
@@ -24,11 +23,14 @@ for _ in range(int(sys.argv[1])):
     print(f"{rng.randrange(1000)}." + "".join(rng.choice("0123456789") for _ in range(places)))
 EOF
 
-# Two processors of those this process may use, when there are more: the
-# two idlest over half a second (the machine may be shared).
+# With PIN=1, on a machine with more than two processors, the runs are held
+# to the two idlest over half a second: a two-processor machine's figure
+# where the machine is not shared (on a busy shared machine another
+# program's threads on those two cost --jobs=2 more than --jobs=1, so the
+# runs are free by default).
 pin=()
 cpus=$(nproc)
-if [ "$cpus" -gt 2 ] && command -v taskset >/dev/null; then
+if [ "${PIN:-0}" = 1 ] && [ "$cpus" -gt 2 ] && command -v taskset >/dev/null; then
   two=$(python3 - <<'EOF'
 import os, time
 def idle():
@@ -43,7 +45,7 @@ EOF
   pin=(taskset -c "$two")
   echo "processors: $cpus, the runs held to the two idlest, $two"
 else
-  echo "processors: $cpus"
+  echo "processors: $cpus (--jobs=2: two threads answer, the reading thread beside them)"
 fi
 echo "load before: $(uptime)"
 

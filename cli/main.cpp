@@ -267,9 +267,9 @@ private:
 // Texts answered by several threads, a batch of lines at a time, each batch
 // rendered into its own buffer; the batches are written in input order, by
 // one thread at a time, with the same flushes and messages, at the same
-// places, as SerialAnswers, so the bytes on both outputs are the same. A bounded number
-// of batches is in flight; before a read that could block, the reader hands
-// out what it has and waits until it is written.
+// places, as SerialAnswers, so the bytes on both outputs are the same. A
+// bounded number of batches is in flight; before a read that could block,
+// the reader hands out what it has and waits until it is written.
 class ParallelAnswers final : public LineConsumer {
 public:
     ParallelAnswers(const Options& options, char separator, Output& output, unsigned jobs)

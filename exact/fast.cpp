@@ -238,7 +238,8 @@ std::optional<FastFraction> ReadFastNumber(std::string_view text)
 
 std::optional<Word> ToWord(const Integer& n)
 {
-    if (n != 0 && msb(n < 0 ? Integer(-n) : n) >= static_cast<unsigned>(Word::kBits - 1)) return std::nullopt;
+    if (n == 0) return Word(0);
+    if (msb(n < 0 ? Integer(-n) : n) >= static_cast<unsigned>(Word::kBits - 1)) return std::nullopt;
     const bool negative = n < 0;
     Integer rest = negative ? Integer(-n) : n;
     Unsigned value = 0;

@@ -100,6 +100,8 @@ std::vector<std::vector<std::string>> QuerySets()
             {"--best", "--below"},
             {"--best", "--above", "--mixed"},
             {"--best", "--max-num=1000"},
+            {"--best", "--max-num=0"},
+            {"--semiconvergents", "--max-num=0", "--below"},
             {"--best", "--all"},
             {"--best", "--all", "--above"},
             {"--convergents"},
@@ -255,6 +257,7 @@ TEST(QueryInWords, WordArithmeticStopsAtItsRange)
     EXPECT_EQ(Word(-7) % Word(2), Word(-1));
     EXPECT_EQ(rationary::exact::ToInteger(top), Power(2, Word::kBits - 1) - 1);
     EXPECT_EQ(rationary::exact::ToWord(Power(2, Word::kBits - 1)), std::nullopt);
+    EXPECT_EQ(rationary::exact::ToWord(Integer(0)), Word(0));
     EXPECT_EQ(rationary::exact::ToWord(-(Power(2, Word::kBits - 1) - 1)), -top);
     EXPECT_EQ(rationary::exact::DecimalText(-top), "-" + rationary::exact::ToInteger(top).str());
     for (const Word& n : {Word(0), Word(15), Word(16), Word(17), top - 1, top}) {
