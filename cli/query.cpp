@@ -205,11 +205,18 @@ bool SolveFast(QueryAnswer& answer, const exact::FastFraction& x, const QueryOpt
     if (!query.fastBounds) return false;
     const exact::FastBounds& bounds = *query.fastBounds;
     try {
+        if (query.kind == QueryKind::Best) {
+            // Into the answer's own vector, which keeps its room from one
+            // line to the next.
+            const auto best = exact::FastBest(x, bounds);
+            answer.fastFractions.clear();
+            if (best) answer.fastFractions.push_back(*best);
+            answer.fastNumber = x;
+            return true;
+        }
         exact::FastList list;
         switch (query.kind) {
-            case QueryKind::Best:
-                if (auto best = exact::FastBest(x, bounds)) list.fractions.push_back(*best);
-                break;
+            case QueryKind::Best: break;
             case QueryKind::BestAll: list = exact::FastBestAll(x, bounds); break;
             case QueryKind::Convergents: list = exact::FastConvergents(x, bounds); break;
             case QueryKind::Semiconvergents: list = exact::FastSemiconvergents(x, bounds); break;

@@ -146,11 +146,28 @@ char* WriteDecimal(char* out, const Word& a)
             chunk /= 10;
         }
     }
+    // Two digits a step from a table of the hundred pairs.
+    static constexpr auto kPairs = [] {
+        std::array<char, 200> pairs{};
+        for (int i = 0; i < 100; ++i) {
+            pairs[2 * i] = static_cast<char>('0' + i / 10);
+            pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+        }
+        return pairs;
+    }();
     auto rest = static_cast<std::uint64_t>(v);
-    do {
-        digits[count++] = static_cast<char>('0' + rest % 10);
-        rest /= 10;
-    } while (rest != 0);
+    while (rest >= 100) {
+        const auto pair = static_cast<std::size_t>(rest % 100) * 2;
+        rest /= 100;
+        digits[count++] = kPairs[pair + 1];
+        digits[count++] = kPairs[pair];
+    }
+    if (rest >= 10) {
+        digits[count++] = kPairs[rest * 2 + 1];
+        digits[count++] = kPairs[rest * 2];
+    } else if (rest != 0 || count == 0) {
+        digits[count++] = static_cast<char>('0' + rest);
+    }
     if (a < 0) *out++ = '-';
     while (count > 0) *out++ = digits[--count];
     return out;

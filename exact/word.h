@@ -76,7 +76,18 @@ public:
 
     friend constexpr Word operator+(const Word& a, const Word& b) { return Checked(Add(a.value_, b.value_)); }
     friend constexpr Word operator-(const Word& a, const Word& b) { return Checked(Sub(a.value_, b.value_)); }
-    friend constexpr Word operator*(const Word& a, const Word& b) { return Checked(Mul(a.value_, b.value_)); }
+    friend constexpr Word operator*(const Word& a, const Word& b)
+    {
+        // Two 64-bit factors have a product of at most 2^126 in magnitude:
+        // one multiplication, no overflow check.
+        if constexpr (kBits == 128) {
+            if (Fits64(a.value_) && Fits64(b.value_)) {
+                return FromValue(static_cast<Value>(static_cast<std::int64_t>(a.value_)) *
+                                 static_cast<std::int64_t>(b.value_));
+            }
+        }
+        return Checked(Mul(a.value_, b.value_));
+    }
     friend constexpr Word operator/(const Word& a, const Word& b)
     {
         if (b.value_ == 0) throw Overflow{};
@@ -120,10 +131,9 @@ public:
 private:
     // Whether v is in (-2^63, 2^63), where the 64-bit division is exact and
     // much cheaper than the 128-bit one.
-    static constexpr bool Small(Value v)
-    {
-        return v > -static_cast<Value>(INT64_MAX) && v <= static_cast<Value>(INT64_MAX);
-    }
+    static constexpr bool Small(Value v) { return Fits64(v) && static_cast<std::int64_t>(v) != INT64_MIN; }
+    // Whether v is a 64-bit value: its high half is the sign of its low one.
+    static constexpr bool Fits64(Value v) { return static_cast<Value>(static_cast<std::int64_t>(v)) == v; }
     struct Result {
         Value value;
         bool overflow;

@@ -260,6 +260,41 @@ TEST(QueryInWords, WordArithmeticStopsAtItsRange)
     EXPECT_EQ(rationary::exact::ToWord(Integer(0)), Word(0));
     EXPECT_EQ(rationary::exact::ToWord(-(Power(2, Word::kBits - 1) - 1)), -top);
     EXPECT_EQ(rationary::exact::DecimalText(-top), "-" + rationary::exact::ToInteger(top).str());
+    // Products and decimals at the edges of the 64-bit halves, against
+    // cpp_int; a factor past 64 bits is checked.
+    const std::int64_t edges[] = {0,
+                                  1,
+                                  -1,
+                                  9,
+                                  10,
+                                  99,
+                                  100,
+                                  101,
+                                  INT64_MAX,
+                                  INT64_MIN,
+                                  INT64_MAX - 1,
+                                  INT64_MIN + 1,
+                                  4294967296,
+                                  -4294967296,
+                                  999999999999999999,
+                                  1000000000000000000};
+    const auto expectProduct = [](const Word& a, const Word& b) {
+        const Integer product = rationary::exact::ToInteger(a) * rationary::exact::ToInteger(b);
+        if (rationary::exact::ToWord(product)) {
+            EXPECT_EQ(rationary::exact::ToInteger(a * b), product) << product;
+        } else {
+            EXPECT_THROW(a * b, Overflow) << product;
+        }
+    };
+    if (Word::kBits == 128) {
+        const Word wide = Word(INT64_MAX) * 4;
+        for (const std::int64_t a : edges) {
+            EXPECT_EQ(rationary::exact::DecimalText(Word(a)), Integer(a).str()) << a;
+            for (const std::int64_t b : edges) expectProduct(Word(a), Word(b));
+            expectProduct(wide, Word(a));
+            expectProduct(Word(a), wide * 1000000);
+        }
+    }
     for (const Word& n : {Word(0), Word(15), Word(16), Word(17), top - 1, top}) {
         EXPECT_EQ(rationary::exact::ToInteger(rationary::exact::IntegerSquareRoot(n)),
                   boost::multiprecision::sqrt(rationary::exact::ToInteger(n)));
