@@ -29,11 +29,13 @@ cross_arch() {
 }
 # The test run takes the cross builds unless RATIONARY_SKIP_CROSS=1; the
 # arm64 window and its package only with RATIONARY_CROSS_WINDOW=1, for its
-# Qt is some two hundred multiarch packages on a fresh machine
+# Qt is some 160 arm64 multiarch packages on a fresh machine
 # (`./build.sh cross arm64` always makes them).
 cross_in_test() {
   [ "${RATIONARY_SKIP_CROSS:-0}" != 1 ]
 }
+# RATIONARY_CROSS_ARCHES="s390x armhf" takes only those.
+TEST_CROSS_ARCHES="${RATIONARY_CROSS_ARCHES:-$CROSS_ARCHES}"
 cross_window_in_test() {
   [ "${RATIONARY_CROSS_WINDOW:-0}" = 1 ]
 }
@@ -44,7 +46,7 @@ case "$mode" in
       window=""
       if cross_window_in_test; then window=arm64-window; fi
       # shellcheck disable=SC2086
-      ./tools/install-deps.sh windows cross $CROSS_ARCHES $window
+      ./tools/install-deps.sh windows cross $TEST_CROSS_ARCHES $window
     else
       ./tools/install-deps.sh windows
     fi
@@ -74,9 +76,13 @@ configure_and_build() {
   cmake --build "$1" -j "$JOBS"
 }
 
+# build_windows HOST_TOOLS: the Windows programs and their tests in
+# build-windows/, with the native tools of the native build HOST_TOOLS when
+# given (the test run's build/), else of build-windows/host/.
 build_windows() {
   configure_and_build build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-w64-x86_64.cmake \
-    -DRATIONARY_GUI=ON -DRATIONARY_TESTS=ON -DRATIONARY_BENCH=OFF -DRATIONARY_SANITIZE=OFF
+    -DRATIONARY_GUI=ON -DRATIONARY_TESTS=ON -DRATIONARY_BENCH=OFF -DRATIONARY_SANITIZE=OFF \
+    -DRATIONARY_HOST_TOOLS_BUILT="$1"
 }
 
 # build_cross ARCH WINDOW HOST_TOOLS: build-ARCH/ for Linux on ARCH
@@ -130,7 +136,7 @@ case "$mode" in
     if [ "${RATIONARY_SKIP_WINDOWS:-0}" = 1 ]; then
       echo "RATIONARY_SKIP_WINDOWS=1: the Windows build and its tests under Wine are SKIPPED" >&2
     else
-      build_windows
+      build_windows "$PWD/build"
       ctest --test-dir build-windows --output-on-failure -j "$JOBS"
     fi
     if [ "${RATIONARY_SKIP_SANITIZE:-0}" != 1 ]; then
@@ -139,7 +145,8 @@ case "$mode" in
         ctest --test-dir build-asan --output-on-failure -j "$JOBS" -LE nosan
     fi
     if cross_in_test; then
-      for arch in $CROSS_ARCHES; do
+      for arch in $TEST_CROSS_ARCHES; do
+        cross_arch "$arch"
         window=OFF
         if [ "$arch" = arm64 ] && cross_window_in_test; then window=ON; fi
         build_cross "$arch" "$window" "$PWD/build"
@@ -153,7 +160,7 @@ case "$mode" in
     fi
     ;;
   windows)
-    build_windows
+    build_windows ""
     echo "Windows programs, zip and installer:"
     ls -l build-windows/windows/*.exe build-windows/windows/*.zip 2>/dev/null || true
     ;;

@@ -58,5 +58,7 @@ Logged("TForm1::Button3Click", "exit")
 Logged("TForm1::Button4Click", "about")
 Logged("rationary::ParseTargetText(char const*)", "type", text_argument)
 Logged("vcl::TApplication::Terminate", "terminate")
-# The overload with the separator, which the other one calls: one stop per hit.
-Logged("rationary::FormatHitLines(rationary::Hit const&, long double, char)", "hit", hit_argument)
+# The overload on the target's decimals, which every hit's three lines pass
+# through: one stop per hit.
+Logged("rationary::FormatHitTexts(rationary::Hit const&, rationary::TargetDecimals const&, char)", "hit",
+       hit_argument)
