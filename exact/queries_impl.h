@@ -119,9 +119,15 @@ I LargestStep(const Pair<I>& base, const Pair<I>& step, const I& limit, const I&
 {
     // h_{-1} = 1/0 itself is out of a bound |p| <= 0: nothing on its run.
     if (maxNumerator && base.p > *maxNumerator) return 0;
+    // Every caller's limit is the next term a_k of y's continued fraction,
+    // so base + limit step is the convergent h_k, no larger than y's own p
+    // and q: the products fit wherever y does, and a division is needed
+    // only where a bound cuts the run.
     I j = limit;
-    if (step.q > 0) j = std::min(j, I((maxDenominator - base.q) / step.q));
-    if (maxNumerator && step.p > 0) j = std::min(j, I((*maxNumerator - base.p) / step.p));
+    if (step.q > 0 && base.q + limit * step.q > maxDenominator) j = (maxDenominator - base.q) / step.q;
+    if (maxNumerator && step.p > 0 && base.p + limit * step.p > *maxNumerator) {
+        j = std::min(j, I((*maxNumerator - base.p) / step.p));
+    }
     return j;
 }
 
