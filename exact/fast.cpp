@@ -398,8 +398,41 @@ FastList ListOf(generic::List<FastFraction> list) { return FastList{std::move(li
 
 }  // namespace
 
+namespace {
+
+// p/q in plain 64-bit integers.
+struct SmallFraction {
+    std::int64_t p;
+    std::int64_t q;
+};
+
+bool Fits64(const Word& a) { return a.value() >= -INT64_MAX && a.value() <= INT64_MAX; }
+
+std::int64_t Clamped64(const Word& a) { return Fits64(a) ? static_cast<std::int64_t>(a.value()) : INT64_MAX; }
+
+std::optional<FastFraction> Widened(const std::optional<SmallFraction>& a)
+{
+    if (!a) return std::nullopt;
+    return FastFraction{a->p, a->q};
+}
+
+}  // namespace
+
 std::optional<FastFraction> FastBest(const FastFraction& x, const FastBounds& bounds)
 {
+    // With |x| in 64 bits, so is every value its bracket forms: each pair
+    // and each product is a convergent of |x| or a fraction between two,
+    // whose p and q are at most |x|'s. The bounds compare with those alone,
+    // and divide only where they cut, so a bound past 64 bits acts as
+    // 2^63 - 1 does. The choice between the two sides then takes Words.
+    if (Fits64(x.p) && Fits64(x.q)) {
+        const SmallFraction y{static_cast<std::int64_t>(Abs(x).p.value()), static_cast<std::int64_t>(x.q.value())};
+        std::optional<std::int64_t> maxNumerator;
+        if (bounds.maxNumerator) maxNumerator = Clamped64(*bounds.maxNumerator);
+        const auto small = generic::BracketOf(y, Clamped64(bounds.maxDenominator), maxNumerator);
+        return generic::BestOfBracket(x, generic::Bracket<FastFraction>{Widened(small.lower), Widened(small.upper)},
+                                      bounds.side);
+    }
     return generic::BestOf(x, bounds.maxDenominator, bounds.maxNumerator, bounds.side);
 }
 

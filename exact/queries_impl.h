@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <type_traits>
@@ -18,6 +19,14 @@
 #include "queries.h"
 
 namespace rationary::exact::generic {
+
+// Quotient and remainder for plain 64-bit integers, which the bracket of Best
+// runs on where no value can pass them (fast.cpp).
+inline void divide_qr(std::int64_t a, std::int64_t b, std::int64_t& quotient, std::int64_t& remainder)
+{
+    quotient = a / b;
+    remainder = a % b;
+}
 
 template <class F>
 struct List {
@@ -174,11 +183,11 @@ Bracket<F> BracketOf(const F& y, const I& maxDenominator, const std::optional<I>
     return Bracket<F>{y, y};  // y itself is allowed
 }
 
-template <class F, class I>
-std::optional<F> BestOf(const F& x, const I& maxDenominator, const std::optional<I>& maxNumerator, Side side)
+// Best from the bracket of |x|.
+template <class F>
+std::optional<F> BestOfBracket(const F& x, const Bracket<F>& bracket, Side side)
 {
     const bool negative = Sign(x) < 0;
-    const Bracket<F> bracket = BracketOf(Abs(x), maxDenominator, maxNumerator);
     std::optional<F> lower;
     std::optional<F> upper;
     if (negative) {
@@ -200,6 +209,12 @@ std::optional<F> BestOf(const F& x, const I& maxDenominator, const std::optional
     // smaller fraction.
     if (upper->q < lower->q) return upper;
     return lower;
+}
+
+template <class F, class I>
+std::optional<F> BestOf(const F& x, const I& maxDenominator, const std::optional<I>& maxNumerator, Side side)
+{
+    return BestOfBracket(x, BracketOf(Abs(x), maxDenominator, maxNumerator), side);
 }
 
 template <class F, class I>

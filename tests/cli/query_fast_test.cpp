@@ -157,6 +157,12 @@ TEST(QueryInWords, SameBytesAsTheExactPathAtEveryEdge)
     for (const char* tie : {"0.5", "1.5", "-2.5", "3/128", "-5/128", "170141183460469231731687303715884105727/2"}) {
         numbers.push_back(tie);
     }
+    // Either side of 64 bits in p and q.
+    for (const char* edge : {"9223372036854775807", "-9223372036854775807/2", "9223372036854775808/3",
+                             "1/9223372036854775807", "-9223372036854775806/9223372036854775807",
+                             "9223372036854775807/9223372036854775808", "4611686018427387903.5"}) {
+        numbers.push_back(edge);
+    }
     const std::vector<std::vector<std::string>> querySets = QuerySets();
     const char* formats[] = {"--format=text", "--format=tsv", "--format=csv", "--format=json"};
     int fast = 0;
