@@ -304,13 +304,14 @@ std::string MixedNumberText(const Fraction& fraction)
 
 namespace {
 
-// The texts of one fraction's row, in the order of the columns. A row's
-// strings keep their room from one fraction to the next.
-struct RowTexts {
-    std::string p, q, fraction, mixed, error, ppm, ratio, decimals, cf;
-    bool hasPpm = false;
-    bool hasDecimals = false;
-};
+using RowTexts = QueryRowTexts;
+
+// The first row's room, for the renderings that fill one row at a time.
+RowTexts& FirstRow(const QueryAnswer& answer)
+{
+    if (answer.rowTexts.empty()) answer.rowTexts.emplace_back();
+    return answer.rowTexts.front();
+}
 
 void FillFigures(RowTexts& row, const Fraction& c, const Fraction& x, const Options& options, char separator)
 {
@@ -428,7 +429,7 @@ void AppendJson(std::string& out, const QueryAnswer& answer, const F* x, const s
     out += ",\"query\":\"";
     out += QueryName(options.query.kind);
     out += "\",\"fractions\":[";
-    RowTexts row;
+    RowTexts& row = FirstRow(answer);
     for (std::size_t i = 0; i < fractions.size(); ++i) {
         const F& c = fractions[i];
         FillTexts(row, c, *x, options, '.');
@@ -517,7 +518,8 @@ void AppendText(std::string& out, const QueryAnswer& answer, const F& x, const s
     if (!first) out += '\n';
     out += answer.input;
     out += '\n';
-    std::vector<RowTexts> rows(fractions.size());
+    std::vector<RowTexts>& rows = answer.rowTexts;
+    if (rows.size() < fractions.size()) rows.resize(fractions.size());
     std::array<std::size_t, 8> widths{};
     for (std::size_t r = 0; r < fractions.size(); ++r) {
         FillTexts(rows[r], fractions[r], x, options, separator);
@@ -528,7 +530,8 @@ void AppendText(std::string& out, const QueryAnswer& answer, const F& x, const s
             ++column;
         });
     }
-    for (const RowTexts& row : rows) {
+    for (std::size_t r = 0; r < fractions.size(); ++r) {
+        const RowTexts& row = rows[r];
         const std::size_t start = out.size();
         std::size_t column = 0;
         std::size_t pad = 0;
@@ -567,7 +570,7 @@ void AppendRows(std::string& out, const QueryAnswer& answer, const F& x, const s
             AppendDelimited(out, field, options.format, false);
         }
     };
-    RowTexts row;
+    RowTexts& row = FirstRow(answer);
     for (const F& c : fractions) {
         FillTexts(row, c, x, options, separator);
         AppendDelimited(out, answer.input, options.format, true);

@@ -51,6 +51,13 @@ std::optional<std::string> CheckQueryOptions(QueryOptions& query, bool lenient);
 // One number's answer to a query: in machine words when the number, the
 // bounds and every value on the way fit them (fastNumber set), else on
 // cpp_int (number set); the two give the same answer.
+// The texts of one fraction's row, in the order of the columns.
+struct QueryRowTexts {
+    std::string p, q, fraction, mixed, error, ppm, ratio, decimals, cf;
+    bool hasPpm = false;
+    bool hasDecimals = false;
+};
+
 struct QueryAnswer {
     std::string input;                      // the text as shown
     std::optional<exact::Fraction> number;  // its exact value, unless refused or answered in words
@@ -60,6 +67,9 @@ struct QueryAnswer {
     std::optional<std::string> error;  // why it was refused, or that the list was cut
     // Whether the text was read as a number (and not refused).
     bool Read() const { return number || fastNumber; }
+    // Room for the rows' texts while rendering, kept from one answer to the
+    // next so that their strings need no new memory per line.
+    mutable std::vector<QueryRowTexts> rowTexts;
 };
 
 // The text as a query's answer shows it: whole up to the exact syntax's
