@@ -56,11 +56,13 @@ LD_LIBRARY_PATH=$library "$scratch/cmake-build/consumer" 3.14159 >"$scratch/cmak
   fail "the find_package consumer failed"
 diff -u "$expected" "$scratch/cmake.out" >&2 || fail "the find_package consumer prints another list"
 
-# The library exports its interface under RATIONARY_1 and keeps the rest
-# (the standard library's instantiations above all) to itself.
+# The library exports its interface under RATIONARY_1 (and the names added
+# since under RATIONARY_1.1) and keeps the rest (the standard library's
+# instantiations above all) to itself.
 exported=$(nm -D --defined-only --with-symbol-versions "$library/librationary.so.1")
 grep -q 'Hurwitz.*@@RATIONARY_1$' <<<"$exported" || fail "Hurwitz is not exported under RATIONARY_1"
-if grep -E ' [TWDBVR] ' <<<"$exported" | grep -vE '@@RATIONARY_(1|PRIVATE_1)$'; then
-  fail "symbols exported outside the library's two versions"
+grep -q 'BestOfRatio.*@@RATIONARY_1\.1$' <<<"$exported" || fail "BestOfRatio is not exported under RATIONARY_1.1"
+if grep -E ' [TWDBVR] ' <<<"$exported" | grep -vE '@@RATIONARY_(1|1\.1|PRIVATE_1)$'; then
+  fail "symbols exported outside the library's versions"
 fi
 echo "the pkg-config and find_package consumers print the 3.14159 list"
