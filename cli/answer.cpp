@@ -168,17 +168,6 @@ private:
     char* end_ = buffer_;
 };
 
-void AppendField(std::string& out, std::string_view field, Format format, bool first)
-{
-    if (format == Format::Tsv) {
-        if (!first) out += '\t';
-        AppendTsvField(out, field);
-    } else {
-        if (!first) out += ',';
-        AppendCsvField(out, field);
-    }
-}
-
 // One row of tsv or csv: the input (given escaped), p, q, the three texts
 // [, the continued fraction]. plain: the separator needs no escape.
 void AppendDelimitedRow(RowWriter& writer, std::string_view input, const Row& row, const Options& options, bool plain,
@@ -307,6 +296,17 @@ void AppendJson(std::string& out, const Answer& answer, const Options& options, 
 }
 
 }  // namespace
+
+void AppendField(std::string& out, std::string_view field, Format format, bool first)
+{
+    if (format == Format::Tsv) {
+        if (!first) out += '\t';
+        AppendTsvField(out, field);
+    } else {
+        if (!first) out += ',';
+        AppendCsvField(out, field);
+    }
+}
 
 std::string ContinuedFractionText(std::int64_t p, std::int64_t q)
 {

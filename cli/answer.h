@@ -41,6 +41,10 @@ std::vector<std::int64_t> ContinuedFraction(std::int64_t p, std::int64_t q);
 std::string ContinuedFractionText(std::int64_t p, std::int64_t q);
 void AppendContinuedFractionText(std::string& out, std::int64_t p, std::int64_t q);
 
+// Appends one field of a tsv or csv row (format Tsv or Csv), escaped for it,
+// after its tab or comma unless it is the row's first.
+void AppendField(std::string& out, std::string_view field, Format format, bool first);
+
 // The header row of tsv and csv, with its line end; nothing for the others.
 void AppendHeaderRow(std::string& out, const Options& options);
 std::string HeaderRow(const Options& options);

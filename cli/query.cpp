@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 
+#include "answer.h"
 #include "exact/describe.h"
 #include "options.h"
 #include "text.h"
@@ -476,17 +477,6 @@ void AppendJson(std::string& out, const QueryAnswer& answer, const F* x, const s
     out += "}\n";
 }
 
-void AppendDelimited(std::string& out, std::string_view field, Format format, bool first)
-{
-    if (format == Format::Tsv) {
-        if (!first) out += '\t';
-        AppendTsvField(out, field);
-    } else {
-        if (!first) out += ',';
-        AppendCsvField(out, field);
-    }
-}
-
 // The columns of a text row, in order: (text, its width); the ppm and the
 // decimals come with their words.
 template <class Visit>
@@ -567,13 +557,13 @@ void AppendRows(std::string& out, const QueryAnswer& answer, const F& x, const s
             out += between;
             out += field;
         } else {
-            AppendDelimited(out, field, options.format, false);
+            AppendField(out, field, options.format, false);
         }
     };
     RowTexts& row = FirstRow(answer);
     for (const F& c : fractions) {
         FillTexts(row, c, x, options, separator);
-        AppendDelimited(out, answer.input, options.format, true);
+        AppendField(out, answer.input, options.format, true);
         out += between;
         out += row.p;
         out += between;
@@ -590,7 +580,7 @@ void AppendRows(std::string& out, const QueryAnswer& answer, const F& x, const s
             figure(row.ratio);
             figure(row.decimals);
         }
-        if (options.cf) AppendDelimited(out, row.cf, options.format, false);
+        if (options.cf) AppendField(out, row.cf, options.format, false);
         out += '\n';
     }
 }
@@ -625,7 +615,7 @@ void AppendQueryHeaderRow(std::string& out, const Options& options)
         names.push_back("decimals");
     }
     if (options.cf) names.push_back("cf");
-    for (std::size_t i = 0; i < names.size(); ++i) AppendDelimited(out, names[i], options.format, i == 0);
+    for (std::size_t i = 0; i < names.size(); ++i) AppendField(out, names[i], options.format, i == 0);
     out += '\n';
 }
 
