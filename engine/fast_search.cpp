@@ -17,15 +17,96 @@ constexpr std::uint64_t kDenominatorEnd = 100000;
 constexpr int kSmallestExponent = -20;
 constexpr int kLargestExponent = 25;
 
-// The partial quotients of x, turned into the denominators q_j of its
-// convergents (q_-1 = 0, q_0 = 1, q_j = a_j q_(j-1) + q_(j-2)), each handed to
-// the walk's own step while it stays below kDenominatorEnd.
+// The one candidate at q that can pass, and whether it may: the integer r
+// nearest to q * x, and false when |r - q * x| * q >= kNearLimit / 2^64, for
+// x = significand / 2^shift (38 <= shift <= 83, x < 2^26, q < 2^17).
+//
+// Why that is the walk's step on fewer candidates. A fraction the walk lists
+// at q has |p - q x| q < 0.4837 (see the header), so |p - q x| < 1/2: p is
+// the integer nearest to q x, and no other candidate passes. The walk's
+// candidates n = trunc(fl(q x)) and n + 1 include it: q x < 2^43, so fl(q x)
+// is within 2^-21 of q x, and n is floor(q x), or floor(q x) + 1 only when
+// q x lies within 2^-21 below that integer, which is then the nearest.
+// The distance is taken from the fraction part of q x cut to 64 bits (an
+// error below 2^-64, times q below 2^-47), and the limit 0.49 stays above
+// 0.4837 by far more than that: a candidate this rejects fails the walk's
+// test too.
+struct Nearest {
+    std::uint64_t numerator;
+    bool mayPass;
+};
+
+constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
+constexpr std::uint64_t kNearLimit = 0x7D70A3D70A3D70A3ull;  // 0.49 * 2^64, cut
+
+Nearest NearestNumerator(std::uint64_t q, std::uint64_t significand, int shift)
+{
+    const wide::U128 product = wide::Multiply(q, significand);  // < 2^81
+    std::uint64_t whole;
+    std::uint64_t fraction;  // of q x, in units of 2^-64, cut
+    if (shift < 64) {
+        whole = (product.high << (64 - shift)) | (product.low >> shift);
+        fraction = product.low << (64 - shift);
+    } else if (shift == 64) {
+        whole = product.high;
+        fraction = product.low;
+    } else {
+        whole = product.high >> (shift - 64);
+        fraction = (product.high << (128 - shift)) | (product.low >> (shift - 64));
+    }
+    // The distance to the nearest integer, at most 1/2.
+    const bool up = fraction >= kHalf;
+    const std::uint64_t distance = up ? 0 - fraction : fraction;
+    const wide::U128 scaled = wide::Multiply(distance, q);
+    return {whole + (up ? 1 : 0), scaled.high == 0 && scaled.low < kNearLimit};
+}
+
+// GreatestCommonDivisor(p, q) == 1 for p >= 0 and 1 <= q < 2^32: the same
+// Euclid, with every step after the first in 32 bits.
+bool CoprimeToDenominator(std::uint64_t p, std::uint64_t q)
+{
+    auto m = static_cast<std::uint32_t>(q);
+    auto n = static_cast<std::uint32_t>(p % q);
+    while (n != 0) {
+        const std::uint32_t remainder = m % n;
+        m = n;
+        n = remainder;
+    }
+    return m == 1;
+}
+
+// The walk's step at q for the one candidate p that can pass (p >= 0, q >= 1,
+// q x < 2^63): the same operations in the same order as TryDenominator's.
+bool TryCandidate(std::uint64_t p, std::uint64_t q, const Extended& x, const HitHandler& onHit)
+{
+    const Extended denominator = static_cast<Extended>(q);
+    const Extended c = static_cast<Extended>(static_cast<std::int64_t>(p)) / denominator;
+    const Extended e = Abs(c - x);
+    const Extended bound = HurwitzBound / (denominator * denominator);
+    if (e < bound && CoprimeToDenominator(p, q)) {
+        onHit(Hit{static_cast<std::int64_t>(p), static_cast<std::int32_t>(q), c, ToFloat(e / bound)});
+        if (c == x) return true;
+    }
+    return false;
+}
+
+// The partial quotients of x = significand / 2^shift, turned into the
+// denominators q_j of its convergents (q_-1 = 0, q_0 = 1,
+// q_j = a_j q_(j-1) + q_(j-2)), each handed to the walk's step while it
+// stays below kDenominatorEnd.
 class Convergents {
 public:
-    Convergents(const Extended& x, const HitHandler& onHit) : x_(x), onHit_(onHit) {}
+    Convergents(const Extended& x, const HitHandler& onHit, std::uint64_t significand, int shift)
+        : x_(x), onHit_(onHit), significand_(significand), shift_(shift)
+    {
+    }
 
     // The walk's step at q; true when the search ends there.
-    bool Try(std::uint64_t q) { return TryDenominator(static_cast<Extended>(q), x_, onHit_); }
+    bool Try(std::uint64_t q)
+    {
+        const Nearest nearest = NearestNumerator(q, significand_, shift_);
+        return nearest.mayPass && TryCandidate(nearest.numerator, q, x_, onHit_);
+    }
 
     // Takes the partial quotient a_j (j >= 1); last says that it ends the
     // expansion (x = p_j / q_j exactly). True when the search is over: an exact
@@ -54,6 +135,8 @@ public:
 private:
     const Extended& x_;
     const HitHandler& onHit_;
+    const std::uint64_t significand_;
+    const int shift_;
     std::uint64_t previous_ = 0;
     std::uint64_t current_ = 1;
 };
@@ -108,13 +191,14 @@ void FindHits(const Extended& target, const HitHandler& onHit)
         WalkHits(x, onHit, nullptr);
         return;
     }
-    Convergents convergents(x, onHit);
     if (value.exponent < kSmallestExponent) {
         // a_1 = floor(1/x) > 2^20, so q_1 is past the end: only q_0 = 1 is left.
-        convergents.Try(1);
+        TryDenominator(1, x, onHit);
         return;
     }
-    RunConvergents(value.significand, 63 - value.exponent, convergents);
+    const int shift = 63 - value.exponent;
+    Convergents convergents(x, onHit, value.significand, shift);
+    RunConvergents(value.significand, shift, convergents);
 }
 
 void FindFractions(LineSink& fractions, LineSink& ratios, LineSink& values)
