@@ -77,13 +77,15 @@ bool CoprimeToDenominator(std::uint64_t p, std::uint64_t q)
 
 // The walk's step at q for the one candidate p that can pass (p >= 0, q >= 1,
 // q x < 2^63): the same operations in the same order as TryDenominator's.
-bool TryCandidate(std::uint64_t p, std::uint64_t q, const Extended& x, const HitHandler& onHit)
+// coprime: p and q are known to have no common divisor, so Euclid's answer
+// is known.
+bool TryCandidate(std::uint64_t p, std::uint64_t q, bool coprime, const Extended& x, const HitHandler& onHit)
 {
     const Extended denominator = static_cast<Extended>(q);
     const Extended c = static_cast<Extended>(static_cast<std::int64_t>(p)) / denominator;
     const Extended e = Abs(c - x);
     const Extended bound = HurwitzBound / (denominator * denominator);
-    if (e < bound && CoprimeToDenominator(p, q)) {
+    if (e < bound && (coprime || CoprimeToDenominator(p, q))) {
         onHit(Hit{static_cast<std::int64_t>(p), static_cast<std::int32_t>(q), c, ToFloat(e / bound)});
         if (c == x) return true;
     }
@@ -91,9 +93,12 @@ bool TryCandidate(std::uint64_t p, std::uint64_t q, const Extended& x, const Hit
 }
 
 // The partial quotients of x = significand / 2^shift, turned into the
-// denominators q_j of its convergents (q_-1 = 0, q_0 = 1,
-// q_j = a_j q_(j-1) + q_(j-2)), each handed to the walk's step while it
-// stays below kDenominatorEnd.
+// convergents p_j / q_j (p_-1 = 1, p_0 = a_0, q_-1 = 0, q_0 = 1,
+// p_j = a_j p_(j-1) + p_(j-2), q_j = a_j q_(j-1) + q_(j-2)), each
+// denominator handed to the walk's step while it stays below
+// kDenominatorEnd. The step's candidate is nearly always p_j, which has no
+// common divisor with q_j (p_j q_(j-1) - p_(j-1) q_j = +-1): Euclid then
+// need not run.
 class Convergents {
 public:
     Convergents(const Extended& x, const HitHandler& onHit, std::uint64_t significand, int shift)
@@ -101,12 +106,17 @@ public:
     {
     }
 
-    // The walk's step at q; true when the search ends there.
-    bool Try(std::uint64_t q)
+    // a_0, before the first Try.
+    void Start(std::uint64_t whole) { currentNumerator_ = whole; }
+
+    // The walk's step at q, whose convergent's numerator is p; true when the
+    // search ends there.
+    bool Try(std::uint64_t q, std::uint64_t p)
     {
         const Nearest nearest = NearestNumerator(q, significand_, shift_);
-        return nearest.mayPass && TryCandidate(nearest.numerator, q, x_, onHit_);
+        return nearest.mayPass && TryCandidate(nearest.numerator, q, nearest.numerator == p, x_, onHit_);
     }
+    bool TryFirst() { return Try(1, currentNumerator_); }
 
     // Takes the partial quotient a_j (j >= 1); last says that it ends the
     // expansion (x = p_j / q_j exactly). True when the search is over: an exact
@@ -119,16 +129,23 @@ public:
             // (Legendre's theorem picks the convergents of the expansion whose
             // last quotient is at least 2), but trying it costs one step and
             // keeps the result independent of how the proof is read.
+            // Its numerator p_j - p_(j-1) has no common divisor with it either.
             const std::uint64_t other = (a - 1) * current_ + previous_;
-            if (other > current_ && other < kDenominatorEnd && Try(other)) return true;
+            if (other > current_ && other < kDenominatorEnd &&
+                Try(other, (a - 1) * currentNumerator_ + previousNumerator_))
+                return true;
         }
         if (a >= kDenominatorEnd) return true;                // q_j >= a_j
         const std::uint64_t next = a * current_ + previous_;  // < 10^10 + 10^5
         if (next >= kDenominatorEnd) return true;
+        // p_j <= x q_j + 1 < 2^43.
+        const std::uint64_t nextNumerator = a * currentNumerator_ + previousNumerator_;
         // q_1 = q_0 = 1 when a_1 = 1: that denominator has been tried.
-        if (next > current_ && Try(next)) return true;
+        if (next > current_ && Try(next, nextNumerator)) return true;
         previous_ = current_;
         current_ = next;
+        previousNumerator_ = currentNumerator_;
+        currentNumerator_ = nextNumerator;
         return last;
     }
 
@@ -139,13 +156,16 @@ private:
     const int shift_;
     std::uint64_t previous_ = 0;
     std::uint64_t current_ = 1;
+    std::uint64_t previousNumerator_ = 1;
+    std::uint64_t currentNumerator_ = 0;
 };
 
 // The convergent denominators of x = significand / 2^shift (38 <= shift <= 83)
 // by Euclid's algorithm on the exact integers.
 void RunConvergents(std::uint64_t significand, int shift, Convergents& convergents)
 {
-    if (convergents.Try(1)) return;  // q_0
+    convergents.Start(shift <= 63 ? significand >> shift : 0);
+    if (convergents.TryFirst()) return;  // q_0
 
     std::uint64_t numerator;
     std::uint64_t denominator;
