@@ -370,9 +370,10 @@ inline bool DoubleSignificant(std::uint64_t m, int e, Significant& result)
         render_detail::ShiftRightRounding(render_detail::MultiplyInline(m, render_detail::kPowersOfTen[k].low), s);
     std::uint64_t n = shifted.quotient;
     if (n >= render_detail::kBeyond15) return false;  // the estimate was one too low
-    if (shifted.roundUp) ++n;
-    result =
-        n == render_detail::kBeyond15 ? Significant{render_detail::kLowest15, exponent + 1} : Significant{n, exponent};
+    // Selected, not branched on: the rounding goes either way as often.
+    n += static_cast<std::uint64_t>(shifted.roundUp);
+    const bool carry = n == render_detail::kBeyond15;
+    result = {carry ? render_detail::kLowest15 : n, exponent + static_cast<int>(carry)};
     return true;
 }
 
