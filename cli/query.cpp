@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
+#include <type_traits>
 
 #include "answer.h"
 #include "exact/describe.h"
@@ -247,7 +249,11 @@ bool SolveFast(QueryAnswer& answer, const exact::FastFraction& x, const QueryOpt
 void SolveQuery(QueryAnswer& answer, std::string_view kept, std::uint64_t length, const QueryOptions& query,
                 bool exactOnly)
 {
-    answer.input = QueryShownText(kept, length);
+    if (length <= exact::kMaxTextLength && kept.size() == length) {
+        answer.input.assign(kept);  // into the room of the lines before
+    } else {
+        answer.input = QueryShownText(kept, length);
+    }
     answer.number.reset();
     answer.fractions.clear();
     answer.fastNumber.reset();
@@ -541,6 +547,45 @@ void AppendText(std::string& out, const QueryAnswer& answer, const F& x, const s
     }
 }
 
+// A row of tsv or csv from the machine words, without mixed numbers,
+// continued fractions or the Hurwitz figures: built in place, so that it
+// needs no text of its own. False when a figure does not fit the words
+// (nothing is then written).
+bool AppendPlainRow(std::string& out, std::string_view input, const exact::FastFraction& c,
+                    const exact::FastFraction& x, char between, char separator)
+{
+    // Two fractions' terms, two figures and the tabs.
+    char row[4 * 48 + 2 * exact::kFigureRoom + 8];
+    char* at = row;
+    *at++ = between;
+    char* const p = at;
+    at = exact::WriteDecimal(at, c.p);
+    const auto pSize = static_cast<std::size_t>(at - p);
+    *at++ = between;
+    char* const q = at;
+    at = exact::WriteDecimal(at, c.q);
+    const auto qSize = static_cast<std::size_t>(at - q);
+    *at++ = between;
+    std::memmove(at, p, pSize);
+    at += pSize;
+    std::memcpy(at, " / ", 3);
+    at += 3;
+    std::memmove(at, q, qSize);
+    at += qSize;
+    *at++ = between;
+    try {
+        at = exact::WriteErrorText(at, c, x, separator);
+        *at++ = between;
+        if (char* ppmEnd = exact::WritePpmText(at, c, x, separator)) at = ppmEnd;
+    } catch (const exact::Overflow&) {
+        return false;
+    }
+    *at++ = '\n';
+    out += input;
+    out.append(row, at);
+    return true;
+}
+
 template <class F>
 void AppendRows(std::string& out, const QueryAnswer& answer, const F& x, const std::vector<F>& fractions,
                 const Options& options, char separator)
@@ -560,8 +605,20 @@ void AppendRows(std::string& out, const QueryAnswer& answer, const F& x, const s
             AppendField(out, field, options.format, false);
         }
     };
-    RowTexts& row = FirstRow(answer);
+    // A plain number as input needs no escape, and the rows from the
+    // machine words are then built in place.
+    bool inPlace = false;
+    if constexpr (std::is_same_v<F, exact::FastFraction>) {
+        inPlace = plain && !options.query.mixed && !options.cf && options.query.kind != QueryKind::Exact &&
+                  std::all_of(answer.input.begin(), answer.input.end(), [](char c) {
+                      return (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E';
+                  });
+    }
     for (const F& c : fractions) {
+        if constexpr (std::is_same_v<F, exact::FastFraction>) {
+            if (inPlace && AppendPlainRow(out, answer.input, c, x, between, separator)) continue;
+        }
+        RowTexts& row = FirstRow(answer);
         FillTexts(row, c, x, options, separator);
         AppendField(out, answer.input, options.format, true);
         out += between;

@@ -3,6 +3,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 #include "describe_impl.h"
@@ -131,46 +132,71 @@ Word IntegerSquareRoot(const Word& a)
     return Word::FromValue(static_cast<Value>(root));
 }
 
+namespace {
+
+// Two digits a step from a table of the hundred pairs.
+constexpr auto kPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+        pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+// The digits of v, at least one, written backwards from end; returns where
+// they start.
+char* WriteDigitsBackwards(char* end, std::uint64_t v)
+{
+    while (v >= 100) {
+        const auto pair = static_cast<std::size_t>(v % 100) * 2;
+        v /= 100;
+        *--end = kPairs[pair + 1];
+        *--end = kPairs[pair];
+    }
+    if (v >= 10) {
+        *--end = kPairs[v * 2 + 1];
+        *--end = kPairs[v * 2];
+    } else {
+        *--end = static_cast<char>('0' + v);
+    }
+    return end;
+}
+
+int DigitCount(std::uint64_t v)
+{
+    int count = 1;
+    for (std::uint64_t bound = 10; count < 20 && v >= bound; bound *= 10) ++count;
+    return count;
+}
+
+}  // namespace
+
 char* WriteDecimal(char* out, const Word& a)
 {
+    if (a < 0) *out++ = '-';
     Unsigned v = Magnitude(a);
-    char digits[40];
-    int count = 0;
+    if (static_cast<std::uint64_t>(v) == v) {
+        const auto small = static_cast<std::uint64_t>(v);
+        char* end = out + DigitCount(small);
+        WriteDigitsBackwards(end, small);
+        return end;
+    }
     // 19 digits at a time on 64 bits, the 128-bit division only between.
     constexpr std::uint64_t kChunk = 10000000000000000000ULL;  // 10^19
+    char digits[48];
+    char* start = digits + sizeof digits;
     while (v >= kChunk) {
         auto chunk = static_cast<std::uint64_t>(v % kChunk);
         v /= kChunk;
-        for (int i = 0; i < 19; ++i) {
-            digits[count++] = static_cast<char>('0' + chunk % 10);
-            chunk /= 10;
-        }
+        char* chunkEnd = start;
+        start = WriteDigitsBackwards(start, chunk);
+        while (chunkEnd - start < 19) *--start = '0';
     }
-    // Two digits a step from a table of the hundred pairs.
-    static constexpr auto kPairs = [] {
-        std::array<char, 200> pairs{};
-        for (int i = 0; i < 100; ++i) {
-            pairs[2 * i] = static_cast<char>('0' + i / 10);
-            pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
-        }
-        return pairs;
-    }();
-    auto rest = static_cast<std::uint64_t>(v);
-    while (rest >= 100) {
-        const auto pair = static_cast<std::size_t>(rest % 100) * 2;
-        rest /= 100;
-        digits[count++] = kPairs[pair + 1];
-        digits[count++] = kPairs[pair];
-    }
-    if (rest >= 10) {
-        digits[count++] = kPairs[rest * 2 + 1];
-        digits[count++] = kPairs[rest * 2];
-    } else if (rest != 0 || count == 0) {
-        digits[count++] = static_cast<char>('0' + rest);
-    }
-    if (a < 0) *out++ = '-';
-    while (count > 0) *out++ = digits[--count];
-    return out;
+    if (v != 0) start = WriteDigitsBackwards(start, static_cast<std::uint64_t>(v));
+    const auto size = static_cast<std::size_t>(digits + sizeof digits - start);
+    std::memcpy(out, start, size);
+    return out + size;
 }
 
 std::string DecimalText(const Word& a)
@@ -179,8 +205,46 @@ std::string DecimalText(const Word& a)
     return std::string(text, WriteDecimal(text, a));
 }
 
+namespace {
+
+// The common form in one pass: an optional sign and digits with at most one
+// '.' or ',', nothing else, and few enough digits that they fit 64 bits and
+// their power of ten a Word; nothing for any other text.
+std::optional<FastFraction> ReadPlainDecimal(std::string_view text)
+{
+    constexpr int kMaxDigits = Word::kBits == 128 ? 19 : 18;  // below 2^63, 10^18 <= 10^kMaxPower
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    if (end - at > kMaxDigits + 2) return std::nullopt;
+    bool negative = false;
+    if (at != end && (*at == '-' || *at == '+')) negative = *at++ == '-';
+    std::uint64_t digits = 0;
+    int count = 0;
+    int point = -1;  // the digits before the separator, once it is read
+    for (; at != end; ++at) {
+        const auto digit = static_cast<unsigned>(*at - '0');
+        if (digit < 10) {
+            digits = digits * 10 + digit;
+            ++count;
+        } else if ((*at == '.' || *at == ',') && point < 0) {
+            point = count;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (count == 0 || count > kMaxDigits) return std::nullopt;
+    const auto m = static_cast<Value>(digits);
+    FastFraction value = point < 0 || point == count ? FastFraction{Word::FromValue(m), 1}
+                                                     : DecimalFraction(m, static_cast<unsigned>(count - point));
+    if (negative) value.p = -value.p;
+    return value;
+}
+
+}  // namespace
+
 std::optional<FastFraction> ReadFastNumber(std::string_view text)
 {
+    if (auto plain = ReadPlainDecimal(text)) return plain;
     if (text.size() > kMaxTextLength) return std::nullopt;
     std::size_t pos = 0;
     while (pos < text.size() && IsSpace(text[pos])) ++pos;
@@ -479,14 +543,144 @@ FastFraction FastAbsoluteTolerance(const Tolerance& tolerance, const FastFractio
     return *amount;
 }
 
+namespace {
+
+// The figures from a floating-point estimate, exactly as RoundedTextOf
+// rounds them whenever the estimate decides it.
+//
+// The estimate r of a value v > 0 comes from exact integers by k
+// correctly rounded operations (conversions to double included), so
+// |r - v| <= ((1 + u)^k - 1) v with u = 2^-53. Scaling by 10^s takes two
+// more: the power (the double nearest 10^s, 10^s itself up to s = 22) and
+// the product or quotient. The callers have k <= 6, so the scaled estimate
+// t of the scaled value w = v 10^s is within 9u w of it, and below 10^6 + 1
+// where it matters: |t - w| < 10^-9. A margin of 10^-7 on every boundary
+// the rounding looks at (10^5 and 10^6, where the exponent changes, and
+// the halves, where the mantissa does) then leaves t and w on the same
+// side of each: the mantissa and the exponent are those of w. Closer than
+// that, the exact rounding decides (a value of 7 significant digits ending
+// in 5, a tie for half to even, always lands there).
+constexpr double kMargin = 1e-7;
+constexpr int kMaxScale = 38;
+
+// The doubles nearest 10^0 .. 10^38: each power converted once from the
+// exact integer, so correctly rounded.
+constexpr auto kDoublePowers = [] {
+    std::array<double, kMaxScale + 1> powers{};
+    Unsigned power = 1;
+    for (int i = 0; i <= kMaxScale; ++i) {
+        powers[static_cast<std::size_t>(i)] = static_cast<double>(power);
+        if (i < kMaxScale) power *= 10;
+    }
+    return powers;
+}();
+
+struct Rounded {
+    std::uint64_t mantissa;  // 10^5 <= mantissa < 10^6
+    long exponent;
+};
+
+// v rounded to 6 significant digits from its estimate r (k <= 6 above);
+// nothing when r is too close to a boundary or out of the powers' range.
+std::optional<Rounded> RoundedFromEstimate(double r)
+{
+    static_assert(kSignificantDigits == 6, "the margins are those of 6 digits");
+    if (!(r > 0) || !std::isfinite(r)) return std::nullopt;
+    // r is a normal double (the callers' values are within 2^-300 and
+    // 2^300): 2^binary <= r < 2^(binary + 1).
+    const long binary = static_cast<long>((std::bit_cast<std::uint64_t>(r) >> 52) & 0x7ff) - 1023;
+    // floor(log10 r), or one less: 78913 / 2^18 is just below log10(2).
+    long exponent = (binary * 78913) >> 18;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const long shift = kSignificantDigits - 1 - exponent;
+        if (shift > kMaxScale || shift < -kMaxScale) return std::nullopt;
+        const double t = shift >= 0 ? r * kDoublePowers[static_cast<std::size_t>(shift)]
+                                    : r / kDoublePowers[static_cast<std::size_t>(-shift)];
+        if (t < 1e5) {
+            --exponent;
+            continue;
+        }
+        if (t >= 1e6) {
+            ++exponent;
+            continue;
+        }
+        if (t < 1e5 + kMargin || t > 1e6 - kMargin) return std::nullopt;
+        const auto truncated = static_cast<std::uint64_t>(t);
+        const double fraction = t - static_cast<double>(truncated);  // exact: both below 2^20
+        if (std::fabs(fraction - 0.5) < kMargin) return std::nullopt;
+        std::uint64_t mantissa = truncated + (fraction > 0.5 ? 1 : 0);
+        if (mantissa == 1000000) {
+            mantissa = 100000;
+            ++exponent;
+        }
+        return Rounded{mantissa, exponent};
+    }
+    return std::nullopt;
+}
+
+// The double nearest |a|, by one conversion.
+double MagnitudeAsDouble(const Word& a)
+{
+    const Unsigned magnitude = Magnitude(a);
+    if (static_cast<std::uint64_t>(magnitude) == magnitude)
+        return static_cast<double>(static_cast<std::uint64_t>(magnitude));
+    return static_cast<double>(magnitude);
+}
+
+char* CopyText(char* out, const std::string& text)
+{
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
+}
+
+}  // namespace
+
+char* WriteErrorText(char* out, const FastFraction& c, const FastFraction& x, char separator)
+{
+    const Word gap = generic::SignedGap(c, x);
+    if (gap == 0) {
+        *out = '0';
+        return out + 1;
+    }
+    // |gap| / (c.q x.q): three conversions, a product and a quotient.
+    const double estimate = MagnitudeAsDouble(gap) / (MagnitudeAsDouble(c.q) * MagnitudeAsDouble(x.q));
+    if (const auto rounded = RoundedFromEstimate(estimate)) {
+        return WriteSignificantDigits(out, gap < 0, rounded->mantissa, rounded->exponent, kSignificantDigits, true,
+                                      separator);
+    }
+    return CopyText(out, generic::RoundedTextOf(FastFraction{gap, c.q * x.q}, true, separator));
+}
+
+char* WritePpmText(char* out, const FastFraction& c, const FastFraction& x, char separator)
+{
+    const Word gap = generic::SignedGap(c, x);
+    if (gap == 0) {
+        *out = '0';
+        return out + 1;
+    }
+    if (x.p == 0) return nullptr;
+    // |gap| 10^6 / (c.q |x.p|): three conversions, a product, a quotient
+    // and the exact 10^6's product.
+    const double estimate = MagnitudeAsDouble(gap) / (MagnitudeAsDouble(c.q) * MagnitudeAsDouble(x.p)) * 1e6;
+    if (const auto rounded = RoundedFromEstimate(estimate)) {
+        return WriteSignificantDigits(out, gap < 0, rounded->mantissa, rounded->exponent, kSignificantDigits, true,
+                                      separator);
+    }
+    return CopyText(out, *generic::PpmTextOf(c, x, separator));
+}
+
 std::string FastErrorText(const FastFraction& c, const FastFraction& x, char separator)
 {
-    return generic::ErrorTextOf(c, x, separator);
+    char text[kFigureRoom];
+    return std::string(text, WriteErrorText(text, c, x, separator));
 }
 
 std::optional<std::string> FastPpmText(const FastFraction& c, const FastFraction& x, char separator)
 {
-    return generic::PpmTextOf(c, x, separator);
+    char text[kFigureRoom];
+    char* end = WritePpmText(text, c, x, separator);
+    if (!end) return std::nullopt;
+    return std::string(text, end);
 }
 
 std::string FastHurwitzRatioText(const FastFraction& c, const FastFraction& x, char separator)
