@@ -250,7 +250,8 @@ void SolveQuery(QueryAnswer& answer, std::string_view kept, std::uint64_t length
                 bool exactOnly)
 {
     if (length <= exact::kMaxTextLength && kept.size() == length) {
-        answer.input.assign(kept);  // into the room of the lines before
+        answer.input.clear();  // the room of the lines before is kept
+        answer.input.append(kept);
     } else {
         answer.input = QueryShownText(kept, length);
     }
@@ -547,6 +548,17 @@ void AppendText(std::string& out, const QueryAnswer& answer, const F& x, const s
     }
 }
 
+// A term written before (at most kTermRoom bytes), copied to out, which
+// has room for kTermRoom: returns the end of the copy.
+constexpr std::size_t kTermRoom = 48;
+char* CopyTerm(char* out, const char* term, std::size_t size)
+{
+    char piece[kTermRoom];
+    std::memcpy(piece, term, kTermRoom);
+    std::memcpy(out, piece, kTermRoom);
+    return out + size;
+}
+
 // A row of tsv or csv from the machine words, without mixed numbers,
 // continued fractions or the Hurwitz figures: built in place, so that it
 // needs no text of its own. False when a figure does not fit the words
@@ -554,9 +566,15 @@ void AppendText(std::string& out, const QueryAnswer& answer, const F& x, const s
 bool AppendPlainRow(std::string& out, std::string_view input, const exact::FastFraction& c,
                     const exact::FastFraction& x, char between, char separator)
 {
-    // Two fractions' terms, two figures and the tabs.
-    char row[4 * 48 + 2 * exact::kFigureRoom + 8];
+    // A short input, two fractions' terms, two figures and the tabs.
+    constexpr std::size_t kInputRoom = 64;
+    char row[kInputRoom + 4 * kTermRoom + 2 * exact::kFigureRoom + 8];
     char* at = row;
+    const bool shortInput = input.size() <= kInputRoom;
+    if (shortInput) {
+        std::memcpy(at, input.data(), input.size());
+        at += input.size();
+    }
     *at++ = between;
     char* const p = at;
     at = exact::WriteDecimal(at, c.p);
@@ -566,12 +584,11 @@ bool AppendPlainRow(std::string& out, std::string_view input, const exact::FastF
     at = exact::WriteDecimal(at, c.q);
     const auto qSize = static_cast<std::size_t>(at - q);
     *at++ = between;
-    std::memmove(at, p, pSize);
-    at += pSize;
+    // The terms again, each by one copy of fixed size through a register
+    // sized piece: the room past them is the row's own.
+    at = CopyTerm(at, p, pSize);
     std::memcpy(at, " / ", 3);
-    at += 3;
-    std::memmove(at, q, qSize);
-    at += qSize;
+    at = CopyTerm(at + 3, q, qSize);
     *at++ = between;
     try {
         at = exact::WriteErrorText(at, c, x, separator);
@@ -581,7 +598,7 @@ bool AppendPlainRow(std::string& out, std::string_view input, const exact::FastF
         return false;
     }
     *at++ = '\n';
-    out += input;
+    if (!shortInput) out += input;
     out.append(row, at);
     return true;
 }
@@ -609,10 +626,15 @@ void AppendRows(std::string& out, const QueryAnswer& answer, const F& x, const s
     // machine words are then built in place.
     bool inPlace = false;
     if constexpr (std::is_same_v<F, exact::FastFraction>) {
+        static constexpr auto kPlain = [] {
+            std::array<bool, 256> plainCharacters{};
+            for (const char c : std::string_view("0123456789.-+eE"))
+                plainCharacters[static_cast<unsigned char>(c)] = true;
+            return plainCharacters;
+        }();
         inPlace = plain && !options.query.mixed && !options.cf && options.query.kind != QueryKind::Exact &&
-                  std::all_of(answer.input.begin(), answer.input.end(), [](char c) {
-                      return (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E';
-                  });
+                  std::all_of(answer.input.begin(), answer.input.end(),
+                              [](char c) { return kPlain[static_cast<unsigned char>(c)]; });
     }
     for (const F& c : fractions) {
         if constexpr (std::is_same_v<F, exact::FastFraction>) {

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "describe_impl.h"
+#include "word.h"
 
 namespace rationary::exact {
 
@@ -15,7 +16,7 @@ char* WriteSignificantDigits(char* out, bool negative, std::uint64_t mantissa, l
                              char separator)
 {
     char text[24];  // exactly `digits` digits
-    const int count = static_cast<int>(std::to_chars(text, text + sizeof text, mantissa).ptr - text);
+    const int count = static_cast<int>(WriteDecimal(text, mantissa) - text);
     if (negative) {
         *out++ = '-';
     } else if (withSign) {

@@ -83,6 +83,13 @@ constexpr unsigned kMaxPower = Word::kMaxPowerOfTen;
 
 Value TenToThe(unsigned n) { return Word::PowerOfTen(n).value(); }
 
+constexpr auto kPowersOfFive = [] {
+    std::array<Value, kMaxPower + 1> powers{};
+    powers[0] = 1;
+    for (unsigned i = 1; i <= kMaxPower; ++i) powers[i] = powers[i - 1] * 5;
+    return powers;
+}();
+
 // m / 10^k in lowest terms, m >= 0, 1 <= k <= kMaxPower: the common
 // factors are twos and fives alone, taken out without a gcd.
 FastFraction DecimalFraction(Value m, unsigned k)
@@ -104,10 +111,26 @@ FastFraction DecimalFraction(Value m, unsigned k)
             ++fives;
         }
     }
-    Value q = 1;  // 2^(k - twos) 5^(k - fives)
-    for (unsigned i = fives; i < k; ++i) q *= 5;
-    q <<= k - static_cast<unsigned>(twos);
+    const Value q = kPowersOfFive[k - fives] << (k - static_cast<unsigned>(twos));  // 2^(k - twos) 5^(k - fives)
     return FastFraction{Word::FromValue(m), Word::FromValue(q)};
+}
+
+// DecimalFraction for m < 2^64 and k <= kMaxDigits of ReadPlainDecimal,
+// on 64 bits: a factor 5 is found by the multiplication with its inverse
+// modulo 2^64, which maps the multiples of 5 and them alone below 2^64 / 5.
+FastFraction SmallDecimalFraction(std::uint64_t m, unsigned k)
+{
+    if (m == 0) return FastFraction{0, 1};
+    const unsigned twos = std::min(static_cast<unsigned>(std::countr_zero(m)), k);
+    m >>= twos;
+    constexpr std::uint64_t kInverseOfFive = 0xCCCCCCCCCCCCCCCDULL;  // 5 * it = 1 modulo 2^64
+    unsigned fives = 0;
+    while (fives < k && m * kInverseOfFive <= UINT64_MAX / 5) {
+        m *= kInverseOfFive;  // m / 5, exactly
+        ++fives;
+    }
+    return FastFraction{Word::FromValue(static_cast<Value>(m)),
+                        Word::FromValue(kPowersOfFive[k - fives] << (k - twos))};
 }
 
 }  // namespace
@@ -165,23 +188,32 @@ char* WriteDigitsBackwards(char* end, std::uint64_t v)
 
 int DigitCount(std::uint64_t v)
 {
-    int count = 1;
-    for (std::uint64_t bound = 10; count < 20 && v >= bound; bound *= 10) ++count;
-    return count;
+    static constexpr auto kPowers = [] {
+        std::array<std::uint64_t, 20> powers{};  // 10^i, but 0 for i = 0: every value has a digit
+        powers[1] = 10;
+        for (std::size_t i = 2; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
+        return powers;
+    }();
+    // 1233 / 4096 is just above log10(2): the estimate from the bit length
+    // is the count or one less.
+    const int estimate = ((64 - std::countl_zero(v | 1)) * 1233) >> 12;
+    return estimate + (v >= kPowers[static_cast<std::size_t>(estimate)] ? 1 : 0);
 }
 
 }  // namespace
+
+char* WriteDecimal(char* out, std::uint64_t a)
+{
+    char* end = out + DigitCount(a);
+    WriteDigitsBackwards(end, a);
+    return end;
+}
 
 char* WriteDecimal(char* out, const Word& a)
 {
     if (a < 0) *out++ = '-';
     Unsigned v = Magnitude(a);
-    if (static_cast<std::uint64_t>(v) == v) {
-        const auto small = static_cast<std::uint64_t>(v);
-        char* end = out + DigitCount(small);
-        WriteDigitsBackwards(end, small);
-        return end;
-    }
+    if (static_cast<std::uint64_t>(v) == v) return WriteDecimal(out, static_cast<std::uint64_t>(v));
     // 19 digits at a time on 64 bits, the 128-bit division only between.
     constexpr std::uint64_t kChunk = 10000000000000000000ULL;  // 10^19
     char digits[48];
@@ -212,7 +244,8 @@ namespace {
 // their power of ten a Word; nothing for any other text.
 std::optional<FastFraction> ReadPlainDecimal(std::string_view text)
 {
-    constexpr int kMaxDigits = Word::kBits == 128 ? 19 : 18;  // below 2^63, 10^18 <= 10^kMaxPower
+    // Below 2^64, and below 2^63 with a 64-bit Word, whose powers of ten end at 10^18.
+    constexpr int kMaxDigits = Word::kBits == 128 ? 19 : 18;
     const char* at = text.data();
     const char* const end = at + text.size();
     if (end - at > kMaxDigits + 2) return std::nullopt;
@@ -233,9 +266,9 @@ std::optional<FastFraction> ReadPlainDecimal(std::string_view text)
         }
     }
     if (count == 0 || count > kMaxDigits) return std::nullopt;
-    const auto m = static_cast<Value>(digits);
-    FastFraction value = point < 0 || point == count ? FastFraction{Word::FromValue(m), 1}
-                                                     : DecimalFraction(m, static_cast<unsigned>(count - point));
+    FastFraction value = point < 0 || point == count
+                             ? FastFraction{Word::FromValue(static_cast<Value>(digits)), 1}
+                             : SmallDecimalFraction(digits, static_cast<unsigned>(count - point));
     if (negative) value.p = -value.p;
     return value;
 }
@@ -480,10 +513,46 @@ std::optional<FastFraction> Widened(const std::optional<SmallFraction>& a)
     return FastFraction{a->p, a->q};
 }
 
+// Best on either side under q <= N alone, for x = y or -y with y's p and q
+// in 64 bits, as BestOfBracket chooses. Its bracket l <= y <= u is a pair
+// of Farey neighbours (u.p l.q - l.p u.q = 1), so the gap
+// g_l = y.p l.q - l.p y.q of y - l = g_l / (l.q y.q) <= u - l = 1 / (l.q u.q)
+// is at most y.q / u.q, and g_l u.q at most y.q; so are g_u and g_u l.q.
+// The gaps are then exact modulo 2^64 from products that wrap, and the two
+// distances g_l / (l.q y.q) and g_u / (u.q y.q) compare in 64 bits.
+std::optional<FastFraction> BestOfSmall(const SmallFraction& y, bool negative, std::int64_t maxDenominator)
+{
+    const auto bracket = generic::BracketOf(y, maxDenominator, std::optional<std::int64_t>());
+    const auto signedFraction = [&](const SmallFraction& a) { return FastFraction{negative ? -a.p : a.p, a.q}; };
+    if (!bracket.lower || !bracket.upper) {
+        const auto& side = bracket.lower ? bracket.lower : bracket.upper;
+        if (!side) return std::nullopt;
+        return signedFraction(*side);
+    }
+    const SmallFraction& l = *bracket.lower;
+    const SmallFraction& u = *bracket.upper;
+    if (l.p == u.p && l.q == u.q) return signedFraction(l);  // y itself
+    const auto wrapped = [](std::int64_t a) { return static_cast<std::uint64_t>(a); };
+    const std::uint64_t lowerGap = wrapped(y.p) * wrapped(l.q) - wrapped(l.p) * wrapped(y.q);
+    const std::uint64_t upperGap = wrapped(u.p) * wrapped(y.q) - wrapped(y.p) * wrapped(u.q);
+    const std::uint64_t lowerDistance = lowerGap * wrapped(u.q);  // both over l.q u.q y.q
+    const std::uint64_t upperDistance = upperGap * wrapped(l.q);
+    if (lowerDistance != upperDistance) return signedFraction(lowerDistance < upperDistance ? l : u);
+    // A tie: the smaller denominator, then the smaller fraction, which is
+    // u's mirror image for a negative x.
+    if (l.q != u.q) return signedFraction(l.q < u.q ? l : u);
+    return signedFraction(negative ? u : l);
+}
+
 }  // namespace
 
 std::optional<FastFraction> FastBest(const FastFraction& x, const FastBounds& bounds)
 {
+    if (Fits64(x.p) && Fits64(x.q) && !bounds.maxNumerator && bounds.side == Side::Either) {
+        const auto p = static_cast<std::int64_t>(x.p.value());
+        return BestOfSmall(SmallFraction{p < 0 ? -p : p, static_cast<std::int64_t>(x.q.value())}, p < 0,
+                           Clamped64(bounds.maxDenominator));
+    }
     // With |x| in 64 bits, so is every value its bracket forms: each pair
     // and each product is a convergent of |x| or a fraction between two,
     // whose p and q are at most |x|'s. The bounds compare with those alone,
