@@ -362,14 +362,23 @@ inline char* WriteSignificant(char* out, bool negative, Significant value, char 
 inline bool DoubleSignificant(std::uint64_t m, int e, Significant& result)
 {
     const int log2 = std::bit_width(m) - 1 + e;
-    const int exponent = ((log2 * 78913) >> 18) + 1;
-    const int k = 15 - exponent;
+    int exponent = ((log2 * 78913) >> 18) + 1;
+    int k = 15 - exponent;
     const int s = -e;
     if (e >= 0 || k < 0 || k > 19 || s >= 128) return false;
-    const render_detail::Shifted shifted =
+    render_detail::Shifted shifted =
         render_detail::ShiftRightRounding(render_detail::MultiplyInline(m, render_detail::kPowersOfTen[k].low), s);
     std::uint64_t n = shifted.quotient;
-    if (n >= render_detail::kBeyond15) return false;  // the estimate was one too low
+    if (n >= render_detail::kBeyond15) {
+        // The estimate was one too low (a value from 10^j to the next power
+        // of two): one power of ten less.
+        if (k == 0) return false;
+        --k;
+        ++exponent;
+        shifted =
+            render_detail::ShiftRightRounding(render_detail::MultiplyInline(m, render_detail::kPowersOfTen[k].low), s);
+        n = shifted.quotient;
+    }
     // Selected, not branched on: the rounding goes either way as often.
     n += static_cast<std::uint64_t>(shifted.roundUp);
     const bool carry = n == render_detail::kBeyond15;
@@ -382,29 +391,21 @@ inline bool DoubleSignificant(std::uint64_t m, int e, Significant& result)
 char* WriteIntToStr(char* out, std::int64_t value)
 {
     if (value < 0 || value >= 100000000) return std::to_chars(out, out + kIntTextSize, value).ptr;
-    // Below 10^8 (every denominator and count, most numerators): the, then the pairs from the right.
-    // length first, then the pairs from the right, each length its own
-    // unrolled piece.
-    using render_detail::WriteDigits;
+    // Below 10^8 (every denominator and count, most numerators): its eight
+    // digits with leading zeros, those zeros shifted out, one store of eight
+    // bytes; the length from the bit width, so that the end is known without
+    // a branch on the value.
+    constexpr std::uint32_t kPowers[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
     const auto n = static_cast<std::uint32_t>(value);
-    if (n < 100) {
-        if (n < 10) {
-            *out = static_cast<char>('0' + n);
-            return out + 1;
-        }
-        std::memcpy(out, render_detail::kDigitPairs + 2 * n, 2);
-        return out + 2;
+    const int estimate = (std::bit_width(n | 1) * 1233) >> 12;  // floor(log10(2^width)), one low at most
+    const int length = estimate + ((n | 1) >= kPowers[estimate] ? 1 : 0);  // 0 has one digit
+    const std::uint64_t chars = EightDigitValues(n) | kZeros;
+    if constexpr (std::endian::native == std::endian::little) {
+        StoreChars(out, chars >> (8 * (8 - length)));
+    } else {
+        for (int i = 0; i < length; ++i) out[i] = static_cast<char>((chars >> (8 * (8 - length + i))) & 0xFF);
     }
-    if (n < 10000) {
-        if (n < 1000) return WriteDigits<3>(out, n), out + 3;
-        return WriteDigits<4>(out, n), out + 4;
-    }
-    if (n < 1000000) {
-        if (n < 100000) return WriteDigits<5>(out, n), out + 5;
-        return WriteDigits<6>(out, n), out + 6;
-    }
-    if (n < 10000000) return WriteDigits<7>(out, n), out + 7;
-    return WriteDigits<8>(out, n), out + 8;
+    return out + length;
 }
 
 char* WriteDoubleToStr(char* out, double value, char separator)
