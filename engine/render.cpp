@@ -391,21 +391,29 @@ inline bool DoubleSignificant(std::uint64_t m, int e, Significant& result)
 char* WriteIntToStr(char* out, std::int64_t value)
 {
     if (value < 0 || value >= 100000000) return std::to_chars(out, out + kIntTextSize, value).ptr;
-    // Below 10^8 (every denominator and count, most numerators): its eight
-    // digits with leading zeros, those zeros shifted out, one store of eight
-    // bytes; the length from the bit width, so that the end is known without
-    // a branch on the value.
-    constexpr std::uint32_t kPowers[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+    // Below 10^8 (every denominator and count, most numerators): the length
+    // first, then the pairs from the right, each length its own unrolled
+    // piece.
+    using render_detail::WriteDigits;
     const auto n = static_cast<std::uint32_t>(value);
-    const int estimate = (std::bit_width(n | 1) * 1233) >> 12;  // floor(log10(2^width)), one low at most
-    const int length = estimate + ((n | 1) >= kPowers[estimate] ? 1 : 0);  // 0 has one digit
-    const std::uint64_t chars = EightDigitValues(n) | kZeros;
-    if constexpr (std::endian::native == std::endian::little) {
-        StoreChars(out, chars >> (8 * (8 - length)));
-    } else {
-        for (int i = 0; i < length; ++i) out[i] = static_cast<char>((chars >> (8 * (8 - length + i))) & 0xFF);
+    if (n < 100) {
+        if (n < 10) {
+            *out = static_cast<char>('0' + n);
+            return out + 1;
+        }
+        std::memcpy(out, render_detail::kDigitPairs + 2 * n, 2);
+        return out + 2;
     }
-    return out + length;
+    if (n < 10000) {
+        if (n < 1000) return WriteDigits<3>(out, n), out + 3;
+        return WriteDigits<4>(out, n), out + 4;
+    }
+    if (n < 1000000) {
+        if (n < 100000) return WriteDigits<5>(out, n), out + 5;
+        return WriteDigits<6>(out, n), out + 6;
+    }
+    if (n < 10000000) return WriteDigits<7>(out, n), out + 7;
+    return WriteDigits<8>(out, n), out + 8;
 }
 
 char* WriteDoubleToStr(char* out, double value, char separator)
