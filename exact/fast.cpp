@@ -167,10 +167,30 @@ constexpr auto kPairs = [] {
     return pairs;
 }();
 
+// The four digits of v < 10^4, written backwards from end.
+void WriteFourDigitsBackwards(char* end, std::uint32_t v)
+{
+    const auto high = static_cast<std::size_t>(v / 100) * 2;
+    const auto low = static_cast<std::size_t>(v % 100) * 2;
+    end[-1] = kPairs[low + 1];
+    end[-2] = kPairs[low];
+    end[-3] = kPairs[high + 1];
+    end[-4] = kPairs[high];
+}
+
 // The digits of v, at least one, written backwards from end; returns where
-// they start.
+// they start. Eight digits at a time as two independent runs of four, so
+// that the divisions (multiplications) of a long value do not wait on one
+// another.
 char* WriteDigitsBackwards(char* end, std::uint64_t v)
 {
+    while (v >= 100000000) {
+        const auto eight = static_cast<std::uint32_t>(v % 100000000);
+        v /= 100000000;
+        WriteFourDigitsBackwards(end, eight % 10000);
+        WriteFourDigitsBackwards(end - 4, eight / 10000);
+        end -= 8;
+    }
     while (v >= 100) {
         const auto pair = static_cast<std::size_t>(v % 100) * 2;
         v /= 100;
