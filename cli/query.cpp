@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
+#include <type_traits>
 
 #include "answer.h"
 #include "exact/describe.h"
@@ -210,8 +212,12 @@ bool SolveFast(QueryAnswer& answer, const exact::FastFraction& x, const QueryOpt
             // Into the answer's own vector, which keeps its room from one
             // line to the next.
             const auto best = exact::FastBest(x, bounds);
-            answer.fastFractions.clear();
-            if (best) answer.fastFractions.push_back(*best);
+            if (best) {
+                answer.fastFractions.resize(1);
+                answer.fastFractions.front() = *best;
+            } else {
+                answer.fastFractions.clear();
+            }
             answer.fastNumber = x;
             return true;
         }
@@ -247,12 +253,19 @@ bool SolveFast(QueryAnswer& answer, const exact::FastFraction& x, const QueryOpt
 void SolveQuery(QueryAnswer& answer, std::string_view kept, std::uint64_t length, const QueryOptions& query,
                 bool exactOnly)
 {
-    answer.input = QueryShownText(kept, length);
+    if (length <= exact::kMaxTextLength && kept.size() == length) {
+        answer.input.clear();  // the room of the lines before is kept
+        answer.input.append(kept);
+    } else {
+        answer.input = QueryShownText(kept, length);
+    }
     answer.number.reset();
     answer.fractions.clear();
     answer.fastNumber.reset();
-    answer.fastFractions.clear();
     answer.error.reset();
+    // The fractions in words are set by the path in words, the only one
+    // that reads them; --best keeps their room from one number to the next.
+    if (exactOnly || query.kind != QueryKind::Best) answer.fastFractions.clear();
     if (length > exact::kMaxTextLength) {
         answer.error = "not a number: longer than " + std::to_string(exact::kMaxTextLength) + " characters";
         return;
@@ -541,6 +554,61 @@ void AppendText(std::string& out, const QueryAnswer& answer, const F& x, const s
     }
 }
 
+// A term written before (at most kTermRoom bytes), copied to out, which
+// has room for kTermRoom: returns the end of the copy.
+constexpr std::size_t kTermRoom = 48;
+char* CopyTerm(char* out, const char* term, std::size_t size)
+{
+    char piece[kTermRoom];
+    std::memcpy(piece, term, kTermRoom);
+    std::memcpy(out, piece, kTermRoom);
+    return out + size;
+}
+
+// A row of tsv or csv from the machine words, without mixed numbers,
+// continued fractions or the Hurwitz figures: built in place, so that it
+// needs no text of its own. False when a figure does not fit the words
+// (nothing is then written).
+bool AppendPlainRow(std::string& out, std::string_view input, const exact::FastFraction& c,
+                    const exact::FastFraction& x, char between, char separator)
+{
+    // A short input, two fractions' terms, two figures and the tabs.
+    constexpr std::size_t kInputRoom = 64;
+    char row[kInputRoom + 4 * kTermRoom + 2 * exact::kFigureRoom + 8];
+    char* at = row;
+    const bool shortInput = input.size() <= kInputRoom;
+    if (shortInput) {
+        std::memcpy(at, input.data(), input.size());
+        at += input.size();
+    }
+    *at++ = between;
+    char* const p = at;
+    at = exact::WriteDecimal(at, c.p);
+    const auto pSize = static_cast<std::size_t>(at - p);
+    *at++ = between;
+    char* const q = at;
+    at = exact::WriteDecimal(at, c.q);
+    const auto qSize = static_cast<std::size_t>(at - q);
+    *at++ = between;
+    // The terms again, each by one copy of fixed size through a register
+    // sized piece: the room past them is the row's own.
+    at = CopyTerm(at, p, pSize);
+    std::memcpy(at, " / ", 3);
+    at = CopyTerm(at + 3, q, qSize);
+    *at++ = between;
+    try {
+        at = exact::WriteErrorText(at, c, x, separator);
+        *at++ = between;
+        if (char* ppmEnd = exact::WritePpmText(at, c, x, separator)) at = ppmEnd;
+    } catch (const exact::Overflow&) {
+        return false;
+    }
+    *at++ = '\n';
+    if (!shortInput) out += input;
+    out.append(row, at);
+    return true;
+}
+
 template <class F>
 void AppendRows(std::string& out, const QueryAnswer& answer, const F& x, const std::vector<F>& fractions,
                 const Options& options, char separator)
@@ -560,8 +628,25 @@ void AppendRows(std::string& out, const QueryAnswer& answer, const F& x, const s
             AppendField(out, field, options.format, false);
         }
     };
-    RowTexts& row = FirstRow(answer);
+    // A plain number as input needs no escape, and the rows from the
+    // machine words are then built in place.
+    bool inPlace = false;
+    if constexpr (std::is_same_v<F, exact::FastFraction>) {
+        static constexpr auto kPlain = [] {
+            std::array<bool, 256> plainCharacters{};
+            for (const char c : std::string_view("0123456789.-+eE"))
+                plainCharacters[static_cast<unsigned char>(c)] = true;
+            return plainCharacters;
+        }();
+        inPlace = plain && !options.query.mixed && !options.cf && options.query.kind != QueryKind::Exact &&
+                  std::all_of(answer.input.begin(), answer.input.end(),
+                              [](char c) { return kPlain[static_cast<unsigned char>(c)]; });
+    }
     for (const F& c : fractions) {
+        if constexpr (std::is_same_v<F, exact::FastFraction>) {
+            if (inPlace && AppendPlainRow(out, answer.input, c, x, between, separator)) continue;
+        }
+        RowTexts& row = FirstRow(answer);
         FillTexts(row, c, x, options, separator);
         AppendField(out, answer.input, options.format, true);
         out += between;

@@ -17,15 +17,106 @@ constexpr std::uint64_t kDenominatorEnd = 100000;
 constexpr int kSmallestExponent = -20;
 constexpr int kLargestExponent = 25;
 
-// The partial quotients of x, turned into the denominators q_j of its
-// convergents (q_-1 = 0, q_0 = 1, q_j = a_j q_(j-1) + q_(j-2)), each handed to
-// the walk's own step while it stays below kDenominatorEnd.
+// The one candidate at q that can pass, and whether it may: the integer r
+// nearest to q * x, and false when |r - q * x| * q >= kNearLimit / 2^64, for
+// x = significand / 2^shift (38 <= shift <= 83, x < 2^26, q < 2^17).
+//
+// Why that is the walk's step on fewer candidates. A fraction the walk lists
+// at q has |p - q x| q < 0.4837 (see the header), so |p - q x| < 1/2: p is
+// the integer nearest to q x, and no other candidate passes. The walk's
+// candidates n = trunc(fl(q x)) and n + 1 include it: q x < 2^43, so fl(q x)
+// is within 2^-21 of q x, and n is floor(q x), or floor(q x) + 1 only when
+// q x lies within 2^-21 below that integer, which is then the nearest.
+// The distance is taken from the fraction part of q x cut to 64 bits (an
+// error below 2^-64, times q below 2^-47), and the limit 0.49 stays above
+// 0.4837 by far more than that: a candidate this rejects fails the walk's
+// test too.
+struct Nearest {
+    std::uint64_t numerator;
+    bool mayPass;
+};
+
+constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
+constexpr std::uint64_t kNearLimit = 0x7D70A3D70A3D70A3ull;  // 0.49 * 2^64, cut
+
+Nearest NearestNumerator(std::uint64_t q, std::uint64_t significand, int shift)
+{
+    const wide::U128 product = wide::Multiply(q, significand);  // < 2^81
+    std::uint64_t whole;
+    std::uint64_t fraction;  // of q x, in units of 2^-64, cut
+    if (shift < 64) {
+        whole = (product.high << (64 - shift)) | (product.low >> shift);
+        fraction = product.low << (64 - shift);
+    } else if (shift == 64) {
+        whole = product.high;
+        fraction = product.low;
+    } else {
+        whole = product.high >> (shift - 64);
+        fraction = (product.high << (128 - shift)) | (product.low >> (shift - 64));
+    }
+    // The distance to the nearest integer, at most 1/2.
+    const bool up = fraction >= kHalf;
+    const std::uint64_t distance = up ? 0 - fraction : fraction;
+    const wide::U128 scaled = wide::Multiply(distance, q);
+    return {whole + (up ? 1 : 0), scaled.high == 0 && scaled.low < kNearLimit};
+}
+
+// GreatestCommonDivisor(p, q) == 1 for p >= 0 and 1 <= q < 2^32: the same
+// Euclid, with every step after the first in 32 bits.
+bool CoprimeToDenominator(std::uint64_t p, std::uint64_t q)
+{
+    auto m = static_cast<std::uint32_t>(q);
+    auto n = static_cast<std::uint32_t>(p % q);
+    while (n != 0) {
+        const std::uint32_t remainder = m % n;
+        m = n;
+        n = remainder;
+    }
+    return m == 1;
+}
+
+// The walk's step at q for the one candidate p that can pass (p >= 0, q >= 1,
+// q x < 2^63): the same operations in the same order as TryDenominator's.
+// coprime: p and q are known to have no common divisor, so Euclid's answer
+// is known.
+bool TryCandidate(std::uint64_t p, std::uint64_t q, bool coprime, const Extended& x, const HitHandler& onHit)
+{
+    const Extended denominator = static_cast<Extended>(q);
+    const Extended c = static_cast<Extended>(static_cast<std::int64_t>(p)) / denominator;
+    const Extended e = Abs(c - x);
+    const Extended bound = HurwitzBound / (denominator * denominator);
+    if (e < bound && (coprime || CoprimeToDenominator(p, q))) {
+        onHit(Hit{static_cast<std::int64_t>(p), static_cast<std::int32_t>(q), c, ToFloat(e / bound)});
+        if (c == x) return true;
+    }
+    return false;
+}
+
+// The partial quotients of x = significand / 2^shift, turned into the
+// convergents p_j / q_j (p_-1 = 1, p_0 = a_0, q_-1 = 0, q_0 = 1,
+// p_j = a_j p_(j-1) + p_(j-2), q_j = a_j q_(j-1) + q_(j-2)), each
+// denominator handed to the walk's step while it stays below
+// kDenominatorEnd. The step's candidate is nearly always p_j, which has no
+// common divisor with q_j (p_j q_(j-1) - p_(j-1) q_j = +-1): Euclid then
+// need not run.
 class Convergents {
 public:
-    Convergents(const Extended& x, const HitHandler& onHit) : x_(x), onHit_(onHit) {}
+    Convergents(const Extended& x, const HitHandler& onHit, std::uint64_t significand, int shift)
+        : x_(x), onHit_(onHit), significand_(significand), shift_(shift)
+    {
+    }
 
-    // The walk's step at q; true when the search ends there.
-    bool Try(std::uint64_t q) { return TryDenominator(static_cast<Extended>(q), x_, onHit_); }
+    // a_0, before the first Try.
+    void Start(std::uint64_t whole) { currentNumerator_ = whole; }
+
+    // The walk's step at q, whose convergent's numerator is p; true when the
+    // search ends there.
+    bool Try(std::uint64_t q, std::uint64_t p)
+    {
+        const Nearest nearest = NearestNumerator(q, significand_, shift_);
+        return nearest.mayPass && TryCandidate(nearest.numerator, q, nearest.numerator == p, x_, onHit_);
+    }
+    bool TryFirst() { return Try(1, currentNumerator_); }
 
     // Takes the partial quotient a_j (j >= 1); last says that it ends the
     // expansion (x = p_j / q_j exactly). True when the search is over: an exact
@@ -38,31 +129,43 @@ public:
             // (Legendre's theorem picks the convergents of the expansion whose
             // last quotient is at least 2), but trying it costs one step and
             // keeps the result independent of how the proof is read.
+            // Its numerator p_j - p_(j-1) has no common divisor with it either.
             const std::uint64_t other = (a - 1) * current_ + previous_;
-            if (other > current_ && other < kDenominatorEnd && Try(other)) return true;
+            if (other > current_ && other < kDenominatorEnd &&
+                Try(other, (a - 1) * currentNumerator_ + previousNumerator_))
+                return true;
         }
         if (a >= kDenominatorEnd) return true;                // q_j >= a_j
         const std::uint64_t next = a * current_ + previous_;  // < 10^10 + 10^5
         if (next >= kDenominatorEnd) return true;
+        // p_j <= x q_j + 1 < 2^43.
+        const std::uint64_t nextNumerator = a * currentNumerator_ + previousNumerator_;
         // q_1 = q_0 = 1 when a_1 = 1: that denominator has been tried.
-        if (next > current_ && Try(next)) return true;
+        if (next > current_ && Try(next, nextNumerator)) return true;
         previous_ = current_;
         current_ = next;
+        previousNumerator_ = currentNumerator_;
+        currentNumerator_ = nextNumerator;
         return last;
     }
 
 private:
     const Extended& x_;
     const HitHandler& onHit_;
+    const std::uint64_t significand_;
+    const int shift_;
     std::uint64_t previous_ = 0;
     std::uint64_t current_ = 1;
+    std::uint64_t previousNumerator_ = 1;
+    std::uint64_t currentNumerator_ = 0;
 };
 
 // The convergent denominators of x = significand / 2^shift (38 <= shift <= 83)
 // by Euclid's algorithm on the exact integers.
 void RunConvergents(std::uint64_t significand, int shift, Convergents& convergents)
 {
-    if (convergents.Try(1)) return;  // q_0
+    convergents.Start(shift <= 63 ? significand >> shift : 0);
+    if (convergents.TryFirst()) return;  // q_0
 
     std::uint64_t numerator;
     std::uint64_t denominator;
@@ -108,13 +211,14 @@ void FindHits(const Extended& target, const HitHandler& onHit)
         WalkHits(x, onHit, nullptr);
         return;
     }
-    Convergents convergents(x, onHit);
     if (value.exponent < kSmallestExponent) {
         // a_1 = floor(1/x) > 2^20, so q_1 is past the end: only q_0 = 1 is left.
-        convergents.Try(1);
+        TryDenominator(1, x, onHit);
         return;
     }
-    RunConvergents(value.significand, 63 - value.exponent, convergents);
+    const int shift = 63 - value.exponent;
+    Convergents convergents(x, onHit, value.significand, shift);
+    RunConvergents(value.significand, shift, convergents);
 }
 
 void FindFractions(LineSink& fractions, LineSink& ratios, LineSink& values)

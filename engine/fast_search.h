@@ -41,10 +41,15 @@
 // q_k, which Euclid's algorithm on m and 2^s gives exactly (integer arithmetic:
 // one 128-bit division for x < 1, 64-bit divisions otherwise; the expansion
 // stops as soon as q_k reaches 100000). At each such q the walk's own step
-// (TryDenominator, the same operations in the same order) runs, so every hit
-// is the walk's, bit for bit; at every other q the walk lists nothing. At most
-// one fraction passes per q, so nothing else can differ; the exact-hit stop
-// falls on the same q, and q * x < 2^43 keeps the too-large error out of reach.
+// (TryDenominator's operations in the same order) runs, so every hit is the
+// walk's, bit for bit; at every other q the walk lists nothing. At most one
+// fraction passes per q, so nothing else can differ; the exact-hit stop falls
+// on the same q, and q * x < 2^43 keeps the too-large error out of reach.
+// Of the walk's two candidates at q only the integer nearest to q * x can
+// pass (t q < 0.4837 / q < 1/2), and only when its distance times q is below
+// 0.4837: the step finds it and that distance exactly on the integers m and
+// 2^s, and runs the extended operations on it alone, when the distance times
+// q is below 0.49.
 // For a rational x the other expansion [..., a_n - 1, 1] has one more
 // convergent; it cannot pass, but it is tried too (one step).
 //
@@ -57,7 +62,8 @@
 //    else). x = 0: 0/1 at q = 1 is exact.
 //  - A negative, infinite, NaN or unnormal TargetValue, which the parser never
 //    produces, also goes to the walk.
-// Cost: at most about 25 Euclid steps and as many walk steps per target.
+// Cost: at most about 25 Euclid steps and as many one-candidate walk steps
+// per target.
 #pragma once
 
 #include "lines.h"

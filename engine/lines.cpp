@@ -68,30 +68,31 @@ void RenderFractionPart(Extended x, Rendering& text)
 }
 
 // How many of the nine digits (leading zeros included) of a and b < 10^9
-// agree from the first: a division by each constant place, which the
-// compiler makes a multiplication, and one well-predicted loop.
+// agree from the first. Where the digits above a place differ, they differ
+// above every lower place too, so the count is the number of places whose
+// quotients agree: nine independent divisions by constants (which the
+// compiler makes multiplications), no branch to mispredict.
 std::int32_t CommonNineDigits(std::uint32_t a, std::uint32_t b)
 {
     constexpr std::uint32_t kPlaces[9] = {100000000, 10000000, 1000000, 100000, 10000, 1000, 100, 10, 1};
     std::int32_t count = 0;
 #pragma GCC unroll 9
-    for (int i = 0; i < 9; ++i) {
-        if (a / kPlaces[i] != b / kPlaces[i]) break;
-        ++count;
-    }
+    for (int i = 0; i < 9; ++i) count += a / kPlaces[i] == b / kPlaces[i] ? 1 : 0;
     return count;
 }
 
 // How many of the 18 digits (leading zeros included) of a and b < 10^18
-// agree from the first: nine at a time, the first nine first, each in 32-bit
-// arithmetic.
+// agree from the first: nine at a time, each in 32-bit arithmetic, the last
+// nine counted only where the first nine all agree.
 std::int32_t CommonLeadingDigits(std::uint64_t a, std::uint64_t b)
 {
     constexpr std::uint64_t kNine = 1000000000;
     const auto aHigh = static_cast<std::uint32_t>(a / kNine);
     const auto bHigh = static_cast<std::uint32_t>(b / kNine);
-    if (aHigh != bHigh) return CommonNineDigits(aHigh, bHigh);
-    return 9 + CommonNineDigits(static_cast<std::uint32_t>(a % kNine), static_cast<std::uint32_t>(b % kNine));
+    const std::int32_t high = CommonNineDigits(aHigh, bHigh);
+    const std::int32_t low =
+        CommonNineDigits(static_cast<std::uint32_t>(a - aHigh * kNine), static_cast<std::uint32_t>(b - bHigh * kNine));
+    return high + (aHigh == bHigh ? low : 0);
 }
 
 char* Append(char* out, const char* text, std::size_t size)

@@ -282,24 +282,45 @@ constexpr std::uint64_t EightDigitValues(std::uint32_t n)
     return tens | ((x - tens * 10) << 8);
 }
 
-// Eight digit values, the first in the lowest byte, as the characters at
-// out, the first first, whatever the byte order.
-inline void StoreDigits(char* out, std::uint64_t values)
+constexpr std::uint64_t kZeros = 0x3030303030303030ull;
+
+// Eight characters, the first in the lowest byte, stored at out, the first
+// first, whatever the byte order.
+inline void StoreChars(char* out, std::uint64_t chars)
 {
-    constexpr std::uint64_t kZeros = 0x3030303030303030ull;
     if constexpr (std::endian::native == std::endian::little) {
-        const std::uint64_t text = values | kZeros;
-        std::memcpy(out, &text, sizeof text);
+        std::memcpy(out, &chars, sizeof chars);
     } else {
-        for (int i = 0; i < 8; ++i) out[i] = static_cast<char>('0' + ((values >> (8 * i)) & 0xFF));
+        for (int i = 0; i < 8; ++i) out[i] = static_cast<char>((chars >> (8 * i)) & 0xFF);
     }
 }
 
+// Eight digit values, the first in the lowest byte, as the characters at out.
+inline void StoreDigits(char* out, std::uint64_t values) { StoreChars(out, values | kZeros); }
+
+// The sixteen characters of first and second (the first in the lowest byte
+// of first) stored at out with the separator after the first E
+// (1 <= E <= 15), those after it one place on: the last one falls off. The
+// moves are shifts of the two words, so no byte is read back from memory
+// that was just written.
+inline void StoreWithSeparator(char* out, std::uint64_t first, std::uint64_t second, int E, char separator)
+{
+    const auto mark = static_cast<std::uint64_t>(static_cast<unsigned char>(separator));
+    if (E < 8) {
+        const std::uint64_t kept = (std::uint64_t{1} << (8 * E)) - 1;
+        StoreChars(out, (first & kept) | (mark << (8 * E)) | ((first & ~kept) << 8));
+        StoreChars(out + 8, (second << 8) | (first >> 56));
+        return;
+    }
+    const std::uint64_t kept = (std::uint64_t{1} << (8 * (E - 8))) - 1;
+    StoreChars(out, first);
+    StoreChars(out + 8, (second & kept) | (mark << (8 * (E - 8))) | ((second & ~kept) << 8));
+}
+
 // Lays out 0.d1...d15 x 10^E by the general format's rule. The digits are
-// written as two pieces of eight, d1..d8 and d9..d15 with a zero after them,
-// and moved by copies of 16 bytes: the text ends where it should, and the
-// bytes written past it (up to 32 from the first digit) stay within
-// kFloatTextSize.
+// written as two pieces of eight, d1..d8 and d9..d15 with a zero after them:
+// the text ends where it should, and the bytes written past it (up to 32
+// from the first digit) stay within kFloatTextSize.
 inline char* WriteSignificant(char* out, bool negative, Significant value, char separator)
 {
     const std::uint64_t high = EightDigitValues(static_cast<std::uint32_t>(value.digits / 10000000));
@@ -319,19 +340,11 @@ inline char* WriteSignificant(char* out, bool negative, Significant value, char 
             StoreDigits(out + 8, low);
             return out + k;
         }
-        // The digits, and zeros after them up to the sixteenth.
-        StoreDigits(out, high);
-        StoreDigits(out + 8, low);
-        if (k <= E) return out + E;
-        // The digits after the first E moved up by one for the separator
-        // (zeros after them, so that the copy reads only written bytes).
-        StoreDigits(out + 16, 0);
-        StoreDigits(out + 24, 0);
-        std::uint64_t rest[2];
-        std::memcpy(rest, out + E, sizeof rest);
-        std::memcpy(out + E + 1, rest, sizeof rest);
-        out[E] = separator;
-        return out + k + 1;
+        // The digits with the separator after the first E, and zeros after
+        // them up to the sixteenth: with k <= E the text ends before the
+        // separator.
+        StoreWithSeparator(out, high | kZeros, low | kZeros, E, separator);
+        return out + (k <= E ? E : k + 1);
     }
     // d1, the separator, d2...: the digits one place on, then d1 put back.
     StoreDigits(out + 1, high);
@@ -357,9 +370,10 @@ inline bool DoubleSignificant(std::uint64_t m, int e, Significant& result)
         render_detail::ShiftRightRounding(render_detail::MultiplyInline(m, render_detail::kPowersOfTen[k].low), s);
     std::uint64_t n = shifted.quotient;
     if (n >= render_detail::kBeyond15) return false;  // the estimate was one too low
-    if (shifted.roundUp) ++n;
-    result =
-        n == render_detail::kBeyond15 ? Significant{render_detail::kLowest15, exponent + 1} : Significant{n, exponent};
+    // Selected, not branched on: the rounding goes either way as often.
+    n += static_cast<std::uint64_t>(shifted.roundUp);
+    const bool carry = n == render_detail::kBeyond15;
+    result = {carry ? render_detail::kLowest15 : n, exponent + static_cast<int>(carry)};
     return true;
 }
 

@@ -99,23 +99,25 @@ struct Shifted {
 };
 inline Shifted ShiftRightRounding(Wide product, int s)
 {
+    // The bits as 0 or 1 in words, combined without a branch: the half bit
+    // is as often set as not, which no prediction guesses.
     std::uint64_t quotient;
-    bool half;
-    bool below;
+    std::uint64_t half;
+    std::uint64_t below;
     if (s < 64) {
         quotient = (product.low >> s) | (product.high << (64 - s));
-        half = ((product.low >> (s - 1)) & 1) != 0;
-        below = (product.low & ((std::uint64_t{1} << (s - 1)) - 1)) != 0;
+        half = (product.low >> (s - 1)) & 1;
+        below = (product.low & ((std::uint64_t{1} << (s - 1)) - 1)) != 0 ? 1 : 0;
     } else if (s == 64) {
         quotient = product.high;
-        half = (product.low >> 63) != 0;
-        below = (product.low << 1) != 0;
+        half = product.low >> 63;
+        below = (product.low << 1) != 0 ? 1 : 0;
     } else {
         quotient = product.high >> (s - 64);
-        half = ((product.high >> (s - 65)) & 1) != 0;
-        below = (product.high & ((std::uint64_t{1} << (s - 65)) - 1)) != 0 || product.low != 0;
+        half = (product.high >> (s - 65)) & 1;
+        below = ((product.high & ((std::uint64_t{1} << (s - 65)) - 1)) | product.low) != 0 ? 1 : 0;
     }
-    return {quotient, half && (below || (quotient & 1) != 0)};
+    return {quotient, (half & (below | (quotient & 1))) != 0};
 }
 
 // The magnitude m * 2^e (m > 0) rounded to 15 significant digits:

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "describe_impl.h"
+#include "word.h"
 
 namespace rationary::exact {
 
@@ -11,19 +12,15 @@ Integer IntegerSquareRoot(const Integer& a) { return boost::multiprecision::sqrt
 
 long FloorLog10(const Fraction& v) { return generic::FloorLog10Of(v); }
 
-std::string SignificantDigitsText(bool negative, std::uint64_t mantissa, long exponent, int digits, bool withSign,
-                                  char separator)
+char* WriteSignificantDigits(char* out, bool negative, std::uint64_t mantissa, long exponent, int digits, bool withSign,
+                             char separator)
 {
     char text[24];  // exactly `digits` digits
-    const int count = static_cast<int>(std::to_chars(text, text + sizeof text, mantissa).ptr - text);
-    // Every text fits: a sign, "0." and four zeros, the digits, "e+" and the
-    // exponent's figures.
-    char out[96];
-    int size = 0;
+    const int count = static_cast<int>(WriteDecimal(text, mantissa) - text);
     if (negative) {
-        out[size++] = '-';
+        *out++ = '-';
     } else if (withSign) {
-        out[size++] = '+';
+        *out++ = '+';
     }
     // The digits that stay: trailing zeros of the decimals go, and the
     // separator with them.
@@ -32,28 +29,34 @@ std::string SignificantDigitsText(bool negative, std::uint64_t mantissa, long ex
     while (kept > integerDigits && text[kept - 1] == '0') --kept;
     if (exponent >= -4 && exponent < digits) {
         if (exponent < 0) {
-            out[size++] = '0';
-            out[size++] = separator;
-            for (long i = 0; i < -exponent - 1; ++i) out[size++] = '0';
-            for (int i = 0; i < kept; ++i) out[size++] = text[i];
+            *out++ = '0';
+            *out++ = separator;
+            for (long i = 0; i < -exponent - 1; ++i) *out++ = '0';
+            for (int i = 0; i < kept; ++i) *out++ = text[i];
         } else {
             for (int i = 0; i < kept; ++i) {
-                if (i == integerDigits) out[size++] = separator;
-                out[size++] = text[i];
+                if (i == integerDigits) *out++ = separator;
+                *out++ = text[i];
             }
         }
-        return std::string(out, static_cast<std::size_t>(size));
+        return out;
     }
     for (int i = 0; i < kept; ++i) {
-        if (i == 1) out[size++] = separator;
-        out[size++] = text[i];
+        if (i == 1) *out++ = separator;
+        *out++ = text[i];
     }
-    out[size++] = 'e';
-    out[size++] = exponent < 0 ? '-' : '+';
+    *out++ = 'e';
+    *out++ = exponent < 0 ? '-' : '+';
     const long power = exponent < 0 ? -exponent : exponent;
-    if (power < 10) out[size++] = '0';
-    size = static_cast<int>(std::to_chars(out + size, out + sizeof out, power).ptr - out);
-    return std::string(out, static_cast<std::size_t>(size));
+    if (power < 10) *out++ = '0';
+    return std::to_chars(out, out + 24, power).ptr;
+}
+
+std::string SignificantDigitsText(bool negative, std::uint64_t mantissa, long exponent, int digits, bool withSign,
+                                  char separator)
+{
+    char out[kSignificantRoom];
+    return std::string(out, WriteSignificantDigits(out, negative, mantissa, exponent, digits, withSign, separator));
 }
 
 std::string SignificantText(bool negative, const Integer& mantissa, long exponent, int digits, bool withSign,

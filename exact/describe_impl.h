@@ -21,7 +21,12 @@ namespace rationary::exact {
 Integer IntegerSquareRoot(const Integer& a);
 // The value of a small non-negative integer (a mantissa of the figures).
 inline std::uint64_t SmallValue(const Integer& a) { return static_cast<std::uint64_t>(a); }
-// SignificantText for a mantissa below 10^19.
+// SignificantText for a mantissa below 10^19, and the same text written at
+// out, which has room for kSignificantRoom bytes (a sign, "0." and four
+// zeros or "e-" and an exponent, 19 digits): returns its end.
+inline constexpr std::size_t kSignificantRoom = 48;
+char* WriteSignificantDigits(char* out, bool negative, std::uint64_t mantissa, long exponent, int digits, bool withSign,
+                             char separator);
 std::string SignificantDigitsText(bool negative, std::uint64_t mantissa, long exponent, int digits, bool withSign,
                                   char separator);
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 #include "describe_impl.h"
@@ -82,6 +83,13 @@ constexpr unsigned kMaxPower = Word::kMaxPowerOfTen;
 
 Value TenToThe(unsigned n) { return Word::PowerOfTen(n).value(); }
 
+constexpr auto kPowersOfFive = [] {
+    std::array<Value, kMaxPower + 1> powers{};
+    powers[0] = 1;
+    for (unsigned i = 1; i <= kMaxPower; ++i) powers[i] = powers[i - 1] * 5;
+    return powers;
+}();
+
 // m / 10^k in lowest terms, m >= 0, 1 <= k <= kMaxPower: the common
 // factors are twos and fives alone, taken out without a gcd.
 FastFraction DecimalFraction(Value m, unsigned k)
@@ -103,10 +111,26 @@ FastFraction DecimalFraction(Value m, unsigned k)
             ++fives;
         }
     }
-    Value q = 1;  // 2^(k - twos) 5^(k - fives)
-    for (unsigned i = fives; i < k; ++i) q *= 5;
-    q <<= k - static_cast<unsigned>(twos);
+    const Value q = kPowersOfFive[k - fives] << (k - static_cast<unsigned>(twos));  // 2^(k - twos) 5^(k - fives)
     return FastFraction{Word::FromValue(m), Word::FromValue(q)};
+}
+
+// DecimalFraction for m < 2^64 and k <= kMaxDigits of ReadPlainDecimal,
+// on 64 bits: a factor 5 is found by the multiplication with its inverse
+// modulo 2^64, which maps the multiples of 5 and them alone below 2^64 / 5.
+FastFraction SmallDecimalFraction(std::uint64_t m, unsigned k)
+{
+    if (m == 0) return FastFraction{0, 1};
+    const unsigned twos = std::min(static_cast<unsigned>(std::countr_zero(m)), k);
+    m >>= twos;
+    constexpr std::uint64_t kInverseOfFive = 0xCCCCCCCCCCCCCCCDULL;  // 5 * it = 1 modulo 2^64
+    unsigned fives = 0;
+    while (fives < k && m * kInverseOfFive <= UINT64_MAX / 5) {
+        m *= kInverseOfFive;  // m / 5, exactly
+        ++fives;
+    }
+    return FastFraction{Word::FromValue(static_cast<Value>(m)),
+                        Word::FromValue(kPowersOfFive[k - fives] << (k - twos))};
 }
 
 }  // namespace
@@ -131,46 +155,80 @@ Word IntegerSquareRoot(const Word& a)
     return Word::FromValue(static_cast<Value>(root));
 }
 
+namespace {
+
+// Two digits a step from a table of the hundred pairs.
+constexpr auto kPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+        pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+// The digits of v, at least one, written backwards from end; returns where
+// they start.
+char* WriteDigitsBackwards(char* end, std::uint64_t v)
+{
+    while (v >= 100) {
+        const auto pair = static_cast<std::size_t>(v % 100) * 2;
+        v /= 100;
+        *--end = kPairs[pair + 1];
+        *--end = kPairs[pair];
+    }
+    if (v >= 10) {
+        *--end = kPairs[v * 2 + 1];
+        *--end = kPairs[v * 2];
+    } else {
+        *--end = static_cast<char>('0' + v);
+    }
+    return end;
+}
+
+int DigitCount(std::uint64_t v)
+{
+    static constexpr auto kPowers = [] {
+        std::array<std::uint64_t, 20> powers{};  // 10^i, but 0 for i = 0: every value has a digit
+        powers[1] = 10;
+        for (std::size_t i = 2; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
+        return powers;
+    }();
+    // 1233 / 4096 is just above log10(2): the estimate from the bit length
+    // is the count or one less.
+    const int estimate = ((64 - std::countl_zero(v | 1)) * 1233) >> 12;
+    return estimate + (v >= kPowers[static_cast<std::size_t>(estimate)] ? 1 : 0);
+}
+
+}  // namespace
+
+char* WriteDecimal(char* out, std::uint64_t a)
+{
+    char* end = out + DigitCount(a);
+    WriteDigitsBackwards(end, a);
+    return end;
+}
+
 char* WriteDecimal(char* out, const Word& a)
 {
+    if (a < 0) *out++ = '-';
     Unsigned v = Magnitude(a);
-    char digits[40];
-    int count = 0;
+    if (static_cast<std::uint64_t>(v) == v) return WriteDecimal(out, static_cast<std::uint64_t>(v));
     // 19 digits at a time on 64 bits, the 128-bit division only between.
     constexpr std::uint64_t kChunk = 10000000000000000000ULL;  // 10^19
+    char digits[48];
+    char* start = digits + sizeof digits;
     while (v >= kChunk) {
         auto chunk = static_cast<std::uint64_t>(v % kChunk);
         v /= kChunk;
-        for (int i = 0; i < 19; ++i) {
-            digits[count++] = static_cast<char>('0' + chunk % 10);
-            chunk /= 10;
-        }
+        char* chunkEnd = start;
+        start = WriteDigitsBackwards(start, chunk);
+        while (chunkEnd - start < 19) *--start = '0';
     }
-    // Two digits a step from a table of the hundred pairs.
-    static constexpr auto kPairs = [] {
-        std::array<char, 200> pairs{};
-        for (int i = 0; i < 100; ++i) {
-            pairs[2 * i] = static_cast<char>('0' + i / 10);
-            pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
-        }
-        return pairs;
-    }();
-    auto rest = static_cast<std::uint64_t>(v);
-    while (rest >= 100) {
-        const auto pair = static_cast<std::size_t>(rest % 100) * 2;
-        rest /= 100;
-        digits[count++] = kPairs[pair + 1];
-        digits[count++] = kPairs[pair];
-    }
-    if (rest >= 10) {
-        digits[count++] = kPairs[rest * 2 + 1];
-        digits[count++] = kPairs[rest * 2];
-    } else if (rest != 0 || count == 0) {
-        digits[count++] = static_cast<char>('0' + rest);
-    }
-    if (a < 0) *out++ = '-';
-    while (count > 0) *out++ = digits[--count];
-    return out;
+    if (v != 0) start = WriteDigitsBackwards(start, static_cast<std::uint64_t>(v));
+    const auto size = static_cast<std::size_t>(digits + sizeof digits - start);
+    std::memcpy(out, start, size);
+    return out + size;
 }
 
 std::string DecimalText(const Word& a)
@@ -179,8 +237,47 @@ std::string DecimalText(const Word& a)
     return std::string(text, WriteDecimal(text, a));
 }
 
+namespace {
+
+// The common form in one pass: an optional sign and digits with at most one
+// '.' or ',', nothing else, and few enough digits that they fit 64 bits and
+// their power of ten a Word; nothing for any other text.
+std::optional<FastFraction> ReadPlainDecimal(std::string_view text)
+{
+    // Below 2^64, and below 2^63 with a 64-bit Word, whose powers of ten end at 10^18.
+    constexpr int kMaxDigits = Word::kBits == 128 ? 19 : 18;
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    if (end - at > kMaxDigits + 2) return std::nullopt;
+    bool negative = false;
+    if (at != end && (*at == '-' || *at == '+')) negative = *at++ == '-';
+    std::uint64_t digits = 0;
+    const auto readDigits = [&] {
+        const char* const start = at;
+        for (unsigned digit = 0; at != end && (digit = static_cast<unsigned>(*at - '0')) < 10; ++at) {
+            digits = digits * 10 + digit;
+        }
+        return static_cast<int>(at - start);
+    };
+    const int integerDigits = readDigits();
+    int fractionDigits = 0;
+    if (at != end && (*at == '.' || *at == ',')) {
+        ++at;
+        fractionDigits = readDigits();
+    }
+    const int count = integerDigits + fractionDigits;
+    if (at != end || count == 0 || count > kMaxDigits) return std::nullopt;
+    FastFraction value = fractionDigits == 0 ? FastFraction{Word::FromValue(static_cast<Value>(digits)), 1}
+                                             : SmallDecimalFraction(digits, static_cast<unsigned>(fractionDigits));
+    if (negative) value.p = -value.p;
+    return value;
+}
+
+}  // namespace
+
 std::optional<FastFraction> ReadFastNumber(std::string_view text)
 {
+    if (auto plain = ReadPlainDecimal(text)) return plain;
     if (text.size() > kMaxTextLength) return std::nullopt;
     std::size_t pos = 0;
     while (pos < text.size() && IsSpace(text[pos])) ++pos;
@@ -416,10 +513,46 @@ std::optional<FastFraction> Widened(const std::optional<SmallFraction>& a)
     return FastFraction{a->p, a->q};
 }
 
+// Best on either side under q <= N alone, for x = y or -y with y's p and q
+// in 64 bits, as BestOfBracket chooses. Its bracket l <= y <= u is a pair
+// of Farey neighbours (u.p l.q - l.p u.q = 1), so the gap
+// g_l = y.p l.q - l.p y.q of y - l = g_l / (l.q y.q) <= u - l = 1 / (l.q u.q)
+// is at most y.q / u.q, and g_l u.q at most y.q; so are g_u and g_u l.q.
+// The gaps are then exact modulo 2^64 from products that wrap, and the two
+// distances g_l / (l.q y.q) and g_u / (u.q y.q) compare in 64 bits.
+std::optional<FastFraction> BestOfSmall(const SmallFraction& y, bool negative, std::int64_t maxDenominator)
+{
+    const auto bracket = generic::BracketOf(y, maxDenominator, std::optional<std::int64_t>());
+    const auto signedFraction = [&](const SmallFraction& a) { return FastFraction{negative ? -a.p : a.p, a.q}; };
+    if (!bracket.lower || !bracket.upper) {
+        const auto& side = bracket.lower ? bracket.lower : bracket.upper;
+        if (!side) return std::nullopt;
+        return signedFraction(*side);
+    }
+    const SmallFraction& l = *bracket.lower;
+    const SmallFraction& u = *bracket.upper;
+    if (l.p == u.p && l.q == u.q) return signedFraction(l);  // y itself
+    const auto wrapped = [](std::int64_t a) { return static_cast<std::uint64_t>(a); };
+    const std::uint64_t lowerGap = wrapped(y.p) * wrapped(l.q) - wrapped(l.p) * wrapped(y.q);
+    const std::uint64_t upperGap = wrapped(u.p) * wrapped(y.q) - wrapped(y.p) * wrapped(u.q);
+    const std::uint64_t lowerDistance = lowerGap * wrapped(u.q);  // both over l.q u.q y.q
+    const std::uint64_t upperDistance = upperGap * wrapped(l.q);
+    if (lowerDistance != upperDistance) return signedFraction(lowerDistance < upperDistance ? l : u);
+    // A tie: the smaller denominator, then the smaller fraction, which is
+    // u's mirror image for a negative x.
+    if (l.q != u.q) return signedFraction(l.q < u.q ? l : u);
+    return signedFraction(negative ? u : l);
+}
+
 }  // namespace
 
 std::optional<FastFraction> FastBest(const FastFraction& x, const FastBounds& bounds)
 {
+    if (Fits64(x.p) && Fits64(x.q) && !bounds.maxNumerator && bounds.side == Side::Either) {
+        const auto p = static_cast<std::int64_t>(x.p.value());
+        return BestOfSmall(SmallFraction{p < 0 ? -p : p, static_cast<std::int64_t>(x.q.value())}, p < 0,
+                           Clamped64(bounds.maxDenominator));
+    }
     // With |x| in 64 bits, so is every value its bracket forms: each pair
     // and each product is a convergent of |x| or a fraction between two,
     // whose p and q are at most |x|'s. The bounds compare with those alone,
@@ -479,14 +612,144 @@ FastFraction FastAbsoluteTolerance(const Tolerance& tolerance, const FastFractio
     return *amount;
 }
 
+namespace {
+
+// The figures from a floating-point estimate, exactly as RoundedTextOf
+// rounds them whenever the estimate decides it.
+//
+// The estimate r of a value v > 0 comes from exact integers by k
+// correctly rounded operations (conversions to double included), so
+// |r - v| <= ((1 + u)^k - 1) v with u = 2^-53. Scaling by 10^s takes two
+// more: the power (the double nearest 10^s, 10^s itself up to s = 22) and
+// the product or quotient. The callers have k <= 6, so the scaled estimate
+// t of the scaled value w = v 10^s is within 9u w of it, and below 10^6 + 1
+// where it matters: |t - w| < 10^-9. A margin of 10^-7 on every boundary
+// the rounding looks at (10^5 and 10^6, where the exponent changes, and
+// the halves, where the mantissa does) then leaves t and w on the same
+// side of each: the mantissa and the exponent are those of w. Closer than
+// that, the exact rounding decides (a value of 7 significant digits ending
+// in 5, a tie for half to even, always lands there).
+constexpr double kMargin = 1e-7;
+constexpr int kMaxScale = 38;
+
+// The doubles nearest 10^0 .. 10^38: each power converted once from the
+// exact integer, so correctly rounded.
+constexpr auto kDoublePowers = [] {
+    std::array<double, kMaxScale + 1> powers{};
+    Unsigned power = 1;
+    for (int i = 0; i <= kMaxScale; ++i) {
+        powers[static_cast<std::size_t>(i)] = static_cast<double>(power);
+        if (i < kMaxScale) power *= 10;
+    }
+    return powers;
+}();
+
+struct Rounded {
+    std::uint64_t mantissa;  // 10^5 <= mantissa < 10^6
+    long exponent;
+};
+
+// v rounded to 6 significant digits from its estimate r (k <= 6 above);
+// nothing when r is too close to a boundary or out of the powers' range.
+// r 10^shift, |shift| <= kMaxScale, by one correctly rounded operation.
+double Scaled(double r, long shift)
+{
+    return shift >= 0 ? r * kDoublePowers[static_cast<std::size_t>(shift)]
+                      : r / kDoublePowers[static_cast<std::size_t>(-shift)];
+}
+
+std::optional<Rounded> RoundedFromEstimate(double r)
+{
+    static_assert(kSignificantDigits == 6, "the margins are those of 6 digits");
+    if (!(r > 0) || !std::isfinite(r)) return std::nullopt;
+    // r is a normal double (the callers' values are within 2^-300 and
+    // 2^300): 2^binary <= r < 2^(binary + 1), so floor(log10 r) is
+    // floor(binary log10(2)) or one more. The first is binary 78913 / 2^18
+    // rounded down, for every |binary| < 1100.
+    const long binary = static_cast<long>((std::bit_cast<std::uint64_t>(r) >> 52) & 0x7ff) - 1023;
+    long exponent = (binary * 78913) >> 18;
+    long shift = kSignificantDigits - 1 - exponent;
+    if (shift > kMaxScale || shift <= -kMaxScale) return std::nullopt;
+    double t = Scaled(r, shift);
+    if (t >= 1e6) {
+        ++exponent;
+        t = Scaled(r, --shift);
+    }
+    if (t < 1e5 + kMargin || t > 1e6 - kMargin) return std::nullopt;
+    const auto truncated = static_cast<std::uint64_t>(t);
+    const double fraction = t - static_cast<double>(truncated);  // exact: both below 2^20
+    if (std::fabs(fraction - 0.5) < kMargin) return std::nullopt;
+    std::uint64_t mantissa = truncated + (fraction > 0.5 ? 1 : 0);
+    if (mantissa == 1000000) {
+        mantissa = 100000;
+        ++exponent;
+    }
+    return Rounded{mantissa, exponent};
+}
+
+// The double nearest |a|, by one conversion.
+double MagnitudeAsDouble(const Word& a)
+{
+    const Unsigned magnitude = Magnitude(a);
+    if (static_cast<std::uint64_t>(magnitude) == magnitude)
+        return static_cast<double>(static_cast<std::uint64_t>(magnitude));
+    return static_cast<double>(magnitude);
+}
+
+char* CopyText(char* out, const std::string& text)
+{
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
+}
+
+}  // namespace
+
+char* WriteErrorText(char* out, const FastFraction& c, const FastFraction& x, char separator)
+{
+    const Word gap = generic::SignedGap(c, x);
+    if (gap == 0) {
+        *out = '0';
+        return out + 1;
+    }
+    // |gap| / (c.q x.q): three conversions, a product and a quotient.
+    const double estimate = MagnitudeAsDouble(gap) / (MagnitudeAsDouble(c.q) * MagnitudeAsDouble(x.q));
+    if (const auto rounded = RoundedFromEstimate(estimate)) {
+        return WriteSignificantDigits(out, gap < 0, rounded->mantissa, rounded->exponent, kSignificantDigits, true,
+                                      separator);
+    }
+    return CopyText(out, generic::RoundedTextOf(FastFraction{gap, c.q * x.q}, true, separator));
+}
+
+char* WritePpmText(char* out, const FastFraction& c, const FastFraction& x, char separator)
+{
+    const Word gap = generic::SignedGap(c, x);
+    if (gap == 0) {
+        *out = '0';
+        return out + 1;
+    }
+    if (x.p == 0) return nullptr;
+    // |gap| 10^6 / (c.q |x.p|): three conversions, a product, a quotient
+    // and the exact 10^6's product.
+    const double estimate = MagnitudeAsDouble(gap) / (MagnitudeAsDouble(c.q) * MagnitudeAsDouble(x.p)) * 1e6;
+    if (const auto rounded = RoundedFromEstimate(estimate)) {
+        return WriteSignificantDigits(out, gap < 0, rounded->mantissa, rounded->exponent, kSignificantDigits, true,
+                                      separator);
+    }
+    return CopyText(out, *generic::PpmTextOf(c, x, separator));
+}
+
 std::string FastErrorText(const FastFraction& c, const FastFraction& x, char separator)
 {
-    return generic::ErrorTextOf(c, x, separator);
+    char text[kFigureRoom];
+    return std::string(text, WriteErrorText(text, c, x, separator));
 }
 
 std::optional<std::string> FastPpmText(const FastFraction& c, const FastFraction& x, char separator)
 {
-    return generic::PpmTextOf(c, x, separator);
+    char text[kFigureRoom];
+    char* end = WritePpmText(text, c, x, separator);
+    if (!end) return std::nullopt;
+    return std::string(text, end);
 }
 
 std::string FastHurwitzRatioText(const FastFraction& c, const FastFraction& x, char separator)

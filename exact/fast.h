@@ -77,6 +77,12 @@ FastFraction FastAbsoluteTolerance(const Tolerance& tolerance, const FastFractio
 // Example: FastErrorText({22, 7}, {314159, 100000}) is "+0.00126714".
 std::string FastErrorText(const FastFraction& c, const FastFraction& x, char separator = '.');
 std::optional<std::string> FastPpmText(const FastFraction& c, const FastFraction& x, char separator = '.');
+// The same two texts written at out, which has room for kFigureRoom bytes:
+// each returns the end of what it wrote, WritePpmText nullptr where
+// FastPpmText gives nothing.
+inline constexpr std::size_t kFigureRoom = 48;
+char* WriteErrorText(char* out, const FastFraction& c, const FastFraction& x, char separator);
+char* WritePpmText(char* out, const FastFraction& c, const FastFraction& x, char separator);
 std::string FastHurwitzRatioText(const FastFraction& c, const FastFraction& x, char separator = '.');
 std::optional<std::size_t> FastAgreeingDecimals(const FastFraction& x, const FastFraction& c);
 

@@ -199,6 +199,8 @@ Word IntegerSquareRoot(const Word& a);
 // Plain decimal, '-' for negatives, written at out (room for 41 bytes);
 // returns the end.
 char* WriteDecimal(char* out, const Word& a);
+// The same for a 64-bit value (room for 20 bytes).
+char* WriteDecimal(char* out, std::uint64_t a);
 std::string DecimalText(const Word& a);
 
 }  // namespace rationary::exact

@@ -2,33 +2,53 @@
 # Shell functions for the tests that need a real X server; sourced, POSIX sh.
 
 # start_xvfb DIR LOG SECONDS
-# Starts a virtual X server of its own on the first free display (-displayfd
-# makes Xvfb pick it and report its number once it accepts connections),
-# waits at most SECONDS for it, sets xvfb_pid and exports DISPLAY. Returns 1
-# with the reason on standard error when the server does not come up.
+# Starts a virtual X server of its own, waits at most SECONDS for it, sets
+# xvfb_pid and exports DISPLAY. Returns 1 with the reason on standard error
+# when no server comes up.
+# The display number is drawn at random from 1000-50999 rather than taken as
+# the first free one: parallel tests start and stop servers all the time, and
+# a number that a server is giving up at that moment is a bad one to take.
+# A number in use makes Xvfb end at once, and the next attempt draws another;
+# a server that reports its display (-displayfd, once it accepts
+# connections) must also answer a client before it counts as up.
 start_xvfb() {
   xvfb_dir=$1
   xvfb_log=$2
   xvfb_wait=$3
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$xvfb_dir/display" 2>"$xvfb_log" &
-  xvfb_pid=$!
-  xvfb_tries=0
-  while [ ! -s "$xvfb_dir/display" ]; do
-    if ! kill -0 "$xvfb_pid" 2>/dev/null; then
-      echo "Xvfb ended:" >&2
-      cat "$xvfb_log" >&2
-      return 1
+  xvfb_attempt=0
+  : >"$xvfb_log"
+  while [ "$xvfb_attempt" -lt 5 ]; do
+    xvfb_attempt=$((xvfb_attempt + 1))
+    xvfb_number=$((1000 + $(od -An -N2 -tu2 /dev/urandom) % 50000))
+    echo "--- attempt $xvfb_attempt: display :$xvfb_number" >>"$xvfb_log"
+    rm -f "$xvfb_dir/display"
+    Xvfb ":$xvfb_number" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$xvfb_dir/display" 2>>"$xvfb_log" &
+    xvfb_pid=$!
+    xvfb_tries=0
+    while [ ! -s "$xvfb_dir/display" ] && kill -0 "$xvfb_pid" 2>/dev/null; do
+      xvfb_tries=$((xvfb_tries + 1))
+      if [ "$xvfb_tries" -gt $((xvfb_wait * 10)) ]; then
+        echo "Xvfb reported no display within $xvfb_wait s:" >&2
+        cat "$xvfb_log" >&2
+        return 1
+      fi
+      sleep 0.1
+    done
+    if [ -s "$xvfb_dir/display" ] &&
+       timeout 10 xdpyinfo -display ":$xvfb_number" >/dev/null 2>>"$xvfb_log"; then
+      DISPLAY=":$xvfb_number"
+      export DISPLAY
+      unset WAYLAND_DISPLAY
+      return 0
     fi
-    xvfb_tries=$((xvfb_tries + 1))
-    if [ "$xvfb_tries" -gt $((xvfb_wait * 10)) ]; then
-      echo "Xvfb reported no display within $xvfb_wait s" >&2
-      return 1
-    fi
-    sleep 0.1
+    echo "--- no client could connect to :$xvfb_number" >>"$xvfb_log"
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=""
   done
-  DISPLAY=":$(head -n 1 "$xvfb_dir/display")"
-  export DISPLAY
-  unset WAYLAND_DISPLAY
+  echo "no X server came up in $xvfb_attempt attempts:" >&2
+  cat "$xvfb_log" >&2
+  return 1
 }
 
 # use_work_dir: sets work to a new private directory and makes the end of

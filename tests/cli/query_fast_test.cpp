@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "exact/describe.h"
 #include "exact/fast.h"
 #include "exact/parse.h"
 #include "exact/queries.h"
@@ -235,6 +236,16 @@ TEST(QueryInWords, ReadsWhatTheExactSyntaxReads)
         {"--1", false},
         {"1e99", false},
         {"0e99999", false},
+        {"9999999999999999999", true},
+        {"-99999999999999999999", true},
+        {"0000000000000000001.5", true},
+        {"-.5", true},
+        {"1,", true},
+        {"1.2.3", false},
+        {"1,2.3", false},
+        {"-", false},
+        {"+", false},
+        {"-+1", false},
     };
     for (const auto& c : cases) {
         const auto inWords = rationary::exact::ReadFastNumber(c.text);
@@ -245,6 +256,88 @@ TEST(QueryInWords, ReadsWhatTheExactSyntaxReads)
         const auto parsed = rationary::exact::ParseNumber(c.text);
         ASSERT_TRUE(std::holds_alternative<Fraction>(parsed)) << c.text;
         EXPECT_EQ(rationary::exact::ToExact(*inWords), std::get<Fraction>(parsed)) << c.text;
+    }
+}
+
+Fraction Exact(const std::string& text) { return std::get<Fraction>(rationary::exact::ParseNumber(text)); }
+
+TEST(QueryInWords, FiguresRoundAsTheExactOnesAtTheirBoundaries)
+{
+    // The figures in words round from a floating-point estimate and leave
+    // to the exact rounding what lies near a boundary: gaps c - x that are
+    // ties of half to even, a hair either side of one, powers of ten and
+    // their neighbours, values that round up to the next power, and scales
+    // past the estimate's powers. Each gap is tried at a few c, both signs.
+    const char* gaps[] = {"1.234565e-7",
+                          "1.234575e-7",
+                          "1.2345650000000000000000001e-7",
+                          "1.2345649999999999999999999e-7",
+                          "9.999995e-5",
+                          "9.999985e-5",
+                          "9.9999950000000000000000001e-5",
+                          "9.9999949999999999999999999e-5",
+                          "1e-5",
+                          "1.0000000000000000000000001e-5",
+                          "0.9999999999999999999999999e-5",
+                          "0.5",
+                          "2.5",
+                          "123456.5",
+                          "1e-36",
+                          "3/7",
+                          "1/300000000000000000000",
+                          "1e25",
+                          "999999.5e20"};
+    const char* fractions[] = {"22/7", "-355/113", "1", "0"};
+    int inWords = 0;
+    for (const char* gapText : gaps) {
+        for (const char* cText : fractions) {
+            for (const bool negative : {false, true}) {
+                const Fraction c = Exact(cText);
+                Fraction gap = Exact(gapText);
+                if (negative) gap = rationary::exact::Negate(gap);
+                const Fraction x = rationary::exact::Subtract(c, gap);
+                const auto fc = rationary::exact::ToFast(c);
+                const auto fx = rationary::exact::ToFast(x);
+                if (!fc || !fx) continue;
+                const std::string label = std::string(cText) + " - " + rationary::exact::ValueText(x);
+                try {
+                    for (const char separator : {'.', ','}) {
+                        EXPECT_EQ(rationary::exact::FastErrorText(*fc, *fx, separator),
+                                  rationary::exact::ErrorText(c, x, separator))
+                            << label;
+                        EXPECT_EQ(rationary::exact::FastPpmText(*fc, *fx, separator),
+                                  rationary::exact::PpmText(c, x, separator))
+                            << label;
+                    }
+                } catch (const rationary::exact::Overflow&) {
+                    continue;  // past the words: the exact figures are the answer
+                }
+                ++inWords;
+            }
+        }
+    }
+    EXPECT_GT(inWords, 100);
+    // The exact texts themselves, for the ties and the step to a power:
+    // x = c - gap.
+    const struct {
+        const char* c;
+        const char* gap;
+        const char* error;
+        const char* ppm;
+    } cases[] = {
+        {"22/7", "1.234565e-7", "+1.23456e-07", "+0.0392816"},
+        {"22/7", "1.234575e-7", "+1.23458e-07", "+0.0392819"},
+        {"1", "-9.999995e-5", "-0.0001", "-99.99"},
+        {"0", "-1e-30", "-1e-30", "-1e+06"},
+        {"1e25", "9999999999999999999999999", "+1e+25", "+1e+31"},
+    };
+    for (const auto& c : cases) {
+        const Fraction x = rationary::exact::Subtract(Exact(c.c), Exact(c.gap));
+        const auto fc = rationary::exact::ToFast(Exact(c.c));
+        const auto fx = rationary::exact::ToFast(x);
+        ASSERT_TRUE(fc && fx) << c.gap;
+        EXPECT_EQ(rationary::exact::FastErrorText(*fc, *fx), c.error) << c.gap;
+        EXPECT_EQ(rationary::exact::FastPpmText(*fc, *fx), c.ppm) << c.gap;
     }
 }
 
@@ -299,6 +392,14 @@ TEST(QueryInWords, WordArithmeticStopsAtItsRange)
             for (const std::int64_t b : edges) expectProduct(Word(a), Word(b));
             expectProduct(wide, Word(a));
             expectProduct(Word(a), wide * 1000000);
+        }
+    }
+    // Decimals past 64 bits: chunks of 19 digits with zeros inside.
+    for (const Integer& wide : {Power(10, 19), Power(10, 19) + 1, Power(2, 64), Power(10, 19) * 7 + 5,
+                                Power(10, 38) + Power(10, 19), rationary::exact::ToInteger(top)}) {
+        if (const auto word = rationary::exact::ToWord(wide)) {
+            EXPECT_EQ(rationary::exact::DecimalText(*word), wide.str());
+            EXPECT_EQ(rationary::exact::DecimalText(-*word), "-" + wide.str());
         }
     }
     for (const Word& n : {Word(0), Word(15), Word(16), Word(17), top - 1, top}) {

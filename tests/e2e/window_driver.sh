@@ -52,6 +52,10 @@ fail() {
       echo "(the program is no longer running: status $status)" >&2
     fi
   fi
+  if [ -n "${xvfb_pid:-}" ] && ! kill -0 "$xvfb_pid" 2>/dev/null; then
+    echo "(the X server is no longer running; its log:)" >&2
+    tail -n 20 "$out/$prefix-xvfb.log" >&2
+  fi
   # What the screen shows: the visible windows (an error box has one of its
   # own) and a picture of it.
   if [ -n "${xvfb_pid:-}" ] && kill -0 "$xvfb_pid" 2>/dev/null && [ -n "${DISPLAY:-}" ]; then
@@ -75,7 +79,7 @@ fail() {
 xvfb_pid="" app_pid="" clip_pids=() cleanup_hook=""
 driver_setup() {
   local tool
-  for tool in Xvfb xdotool xclip import diff timeout "$@"; do
+  for tool in Xvfb xdpyinfo xdotool xclip import diff timeout "$@"; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (tools/install-deps.sh installs it)"
   done
   mkdir -p "$out"

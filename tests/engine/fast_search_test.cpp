@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -116,6 +117,32 @@ TEST(FastSearch, NeitherReadsNorWritesTheCancelFlag)
     rationary::CancelRequested = false;
     EXPECT_EQ(rows, (std::vector<std::string>{"0 / 1 | E/M=0.00223606801591814 | 0 (2 zc)",
                                               "1 / 1000 | E/M=0 | 0.001 ( = )"}));
+}
+
+// Targets p/q + k/q^2 with k on both sides of the bound (0.4472), of the
+// largest |p - q x| q a listed fraction can have (0.4837), of the cut-off
+// the fast search rejects candidates at (0.49) and of 1/2, for x below 1/2,
+// in [1/2, 1), above 1 and just below 2^26, q = 1 and q near the end.
+TEST(FastSearch, EqualsTheWalkAroundItsCutOff)
+{
+    using rationary::Extended;
+    const struct {
+        std::int64_t p, q;
+    } fractions[] = {{0, 1}, {5, 1}, {1, 3}, {2, 3}, {22, 7}, {355, 113}, {31417, 99991}, {469762043, 7}};
+    const double offsets[] = {0.4471, 0.4473, 0.4836, 0.4838, 0.4899, 0.4901, 0.4999, 0.5001};
+    for (const auto& fraction : fractions) {
+        for (const double offset : offsets) {
+            for (const int side : {1, -1}) {
+                if (fraction.p == 0 && side < 0) continue;
+                const Extended q = static_cast<Extended>(fraction.q);
+                rationary::TargetValue =
+                    static_cast<Extended>(fraction.p) / q + static_cast<Extended>(side * offset) / (q * q);
+                EXPECT_EQ(differential::Compare(differential::Walk(), differential::Fast()), "")
+                    << fraction.p << "/" << fraction.q << " + " << side * offset << "/q^2";
+            }
+        }
+    }
+    ParseTargetText("");
 }
 
 // Seeded targets of every family; RATIONARY_DIFFERENTIAL_TARGETS sets how many
