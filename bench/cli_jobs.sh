@@ -45,7 +45,7 @@ EOF
   pin=(taskset -c "$two")
   echo "processors: $cpus, the runs held to the two idlest, $two"
 else
-  echo "processors: $cpus (--jobs=2: two threads answer, the reading thread beside them)"
+  echo "processors: $cpus (--jobs=2: two threads answer, the reading thread one of them)"
 fi
 echo "load before: $(uptime)"
 

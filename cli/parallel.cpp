@@ -1,6 +1,7 @@
 #include "parallel.h"
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 namespace rationary::cli {
@@ -10,23 +11,29 @@ namespace {
 // A batch: up to kBatchLines lines or kBatchBytes of text, and about
 // kBatchOutput bytes of answers by the size of the last batch's, so that
 // the batches in flight hold a bounded output even where each answer is
-// long (a query with a large --max-den). Until one is rendered, a batch
-// is one line.
+// long (a query with a large --max-den), and the buffers they are rendered
+// into stay in the processor's cache. Until one is rendered, a batch is one
+// line.
 constexpr std::size_t kBatchLines = 512;
 constexpr std::size_t kFirstBatchLines = 1;
 constexpr std::size_t kBatchBytes = 64 * 1024;
-constexpr std::size_t kBatchOutput = 512 * 1024;
+constexpr std::size_t kBatchOutput = 32 * 1024;
+// A rendering buffer that grew past this (one long answer) is let go once
+// written rather than kept for the next batch.
+constexpr std::size_t kKeptBuffer = 8 * kBatchOutput;
 
 }  // namespace
 
 ParallelAnswers::ParallelAnswers(AnswererFactory makeAnswerer, Output& output, unsigned jobs)
     : makeAnswerer_(std::move(makeAnswerer)),
       output_(output),
-      maxInFlight_(2 * static_cast<std::size_t>(jobs) + 2),
+      readAhead_(2 * static_cast<std::size_t>(jobs)),
+      maxInFlight_(4 * static_cast<std::size_t>(jobs)),
       batchLines_(kFirstBatchLines)
 {
+    reader_.answerer = makeAnswerer_();
     try {
-        for (unsigned i = 0; i < jobs; ++i) workers_.emplace_back([this] { Work(); });
+        for (unsigned i = 1; i < jobs; ++i) workers_.emplace_back([this] { Work(); });
     } catch (...) {
         Close();
         throw;
@@ -41,12 +48,9 @@ void ParallelAnswers::Take(const InputText& text)
 {
     if (!current_) current_ = NewBatch();
     Batch& batch = *current_;
-    if (batch.count == batch.lines.size()) batch.lines.emplace_back();
-    InputText& line = batch.lines[batch.count++];
-    line.kept.assign(text.kept);
-    line.length = text.length;
-    batch.keptBytes += text.kept.size();
-    if (batch.count >= batchLines_ || batch.keptBytes >= kBatchBytes) Dispatch();
+    batch.text += text.kept;
+    batch.lines.emplace_back(batch.text.size(), text.length);
+    if (batch.lines.size() >= batchLines_ || batch.text.size() >= kBatchBytes) Dispatch();
 }
 
 bool ParallelAnswers::BeforeWait()
@@ -55,6 +59,7 @@ bool ParallelAnswers::BeforeWait()
     current_->flushAfter = true;
     Dispatch();
     std::unique_lock lock(mutex_);
+    while (Waiting() > 0) AnswerNext(lock, reader_);
     drained_.wait(lock, [&] { return queue_.empty(); });
     return Going();
 }
@@ -69,7 +74,11 @@ void ParallelAnswers::InputFailed(const std::string& message)
 
 int ParallelAnswers::Finish()
 {
-    if (current_ && current_->count > 0) Dispatch();
+    if (current_ && !current_->lines.empty()) Dispatch();
+    {
+        std::unique_lock lock(mutex_);
+        while (Waiting() > 0) AnswerNext(lock, reader_);
+    }
     Close();
     if (failure_) std::rethrow_exception(failure_);
     return status_;
@@ -77,83 +86,119 @@ int ParallelAnswers::Finish()
 
 std::unique_ptr<ParallelAnswers::Batch> ParallelAnswers::NewBatch()
 {
-    std::unique_ptr<Batch> batch;
-    {
-        std::lock_guard lock(mutex_);
-        if (!free_.empty()) {
-            batch = std::move(free_.back());
-            free_.pop_back();
-        }
-    }
+    std::unique_ptr<Batch> batch = std::move(spare_);
     if (!batch) batch = std::make_unique<Batch>();
     batch->number = nextNumber_++;
     const std::size_t perLine = outputPerLine_.load(std::memory_order_relaxed);
     batchLines_ = perLine == 0 ? kFirstBatchLines : std::clamp<std::size_t>(kBatchOutput / perLine, 1, kBatchLines);
-    batch->count = 0;
-    batch->keptBytes = 0;
+    batch->text.clear();
+    batch->lines.clear();
     batch->flushAfter = false;
     batch->endMessage.reset();
+    batch->messages.clear();
     batch->done = false;
     batch->failure = nullptr;
     return batch;
 }
 
+// Queues the batch being filled. Once readAhead_ batches wait for a thread,
+// the reader answers the oldest of them itself; it waits only when the
+// queue is full and every batch in it taken (one long answer holds up the
+// writing of the ones after it).
 void ParallelAnswers::Dispatch()
 {
     std::unique_lock lock(mutex_);
-    if (queue_.size() == maxInFlight_) {
-        // Woken once half the batches are written, not for each one.
-        readerWaits_ = true;
-        space_.wait(lock, [&] { return queue_.size() <= maxInFlight_ / 2; });
-        readerWaits_ = false;
-    }
     queue_.push_back(std::move(current_));
-    work_.notify_one();
+    if (idle_ > 0) {
+        // Woken outside the lock, so that it does not wait for it at once.
+        lock.unlock();
+        work_.notify_one();
+        lock.lock();
+    }
+    for (;;) {
+        if (Waiting() >= readAhead_ || (queue_.size() >= maxInFlight_ && Waiting() > 0)) {
+            AnswerNext(lock, reader_);
+        } else if (queue_.size() >= maxInFlight_) {
+            // Woken once half the batches are written, not for each one.
+            readerWaits_ = true;
+            space_.wait(lock, [&] { return queue_.size() <= maxInFlight_ / 2; });
+            readerWaits_ = false;
+        } else {
+            // The next batch to fill, taken while the lock is held anyway.
+            if (!free_.empty()) {
+                spare_ = std::move(free_.back());
+                free_.pop_back();
+            }
+            return;
+        }
+    }
+}
+
+// Takes the oldest batch no thread has taken, renders it into a buffer of
+// the pool (the last one written: the one most likely still in the cache)
+// and writes what is done.
+void ParallelAnswers::AnswerNext(std::unique_lock<std::mutex>& lock, Helper& helper)
+{
+    Batch& batch = *queue_[taken_++];
+    if (!buffers_.empty()) {
+        batch.out.swap(buffers_.back());
+        buffers_.pop_back();
+    }
+    lock.unlock();
+    try {
+        if (!stopped_.load(std::memory_order_relaxed)) {
+            Render(batch, helper, batch.number == 0);
+            if (!batch.lines.empty()) {
+                outputPerLine_.store(std::max<std::size_t>(batch.out.size() / batch.lines.size(), 1),
+                                     std::memory_order_relaxed);
+            }
+        }
+    } catch (...) {
+        batch.failure = std::current_exception();
+    }
+    lock.lock();
+    batch.done = true;
+    WriteDone(lock, helper);
 }
 
 // Renders a batch as if first were the state before it: the batches after
 // the first are rendered for a number already shown, and rendered again by
 // the writer in the rare case that none was.
-void ParallelAnswers::Render(Batch& batch, LineAnswerer& answerer, bool first)
+void ParallelAnswers::Render(Batch& batch, Helper& helper, bool first)
 {
     batch.renderedFirst = first;
     batch.answered = false;
     batch.out.clear();
-    // Room for the usual answers at once: no copies as it grows (its pages
-    // are only touched as they are written).
-    batch.out.reserve(kBatchOutput);
-    batch.results.resize(batch.count);
-    for (std::size_t i = 0; i < batch.count; ++i) {
-        LineOutcome outcome = answerer.AnswerText(batch.out, batch.lines[i], first && !batch.answered);
+    // Room well past the size aimed at, so that the buffer is not moved as
+    // it grows: only the pages written are touched.
+    batch.out.reserve(4 * kBatchOutput);
+    batch.ends.resize(batch.lines.size());
+    batch.messages.clear();
+    std::size_t begin = 0;
+    for (std::size_t i = 0; i < batch.lines.size(); ++i) {
+        const auto [end, length] = batch.lines[i];
+        helper.line.kept.assign(batch.text, begin, end - begin);
+        helper.line.length = length;
+        begin = end;
+        LineOutcome outcome = helper.answerer->AnswerText(batch.out, helper.line, first && !batch.answered);
         batch.answered = batch.answered || outcome.answered;
-        batch.results[i].end = batch.out.size();
-        batch.results[i].message = std::move(outcome.message);
+        batch.ends[i] = batch.out.size();
+        if (outcome.message) batch.messages.push_back({i, std::move(*outcome.message)});
     }
 }
 
 void ParallelAnswers::Work()
 {
-    const std::unique_ptr<LineAnswerer> answerer = makeAnswerer_();
+    Helper helper{makeAnswerer_(), {}};
     std::unique_lock lock(mutex_);
     for (;;) {
-        work_.wait(lock, [&] { return closing_ || taken_ < queue_.size(); });
-        if (taken_ == queue_.size()) return;
-        Batch& batch = *queue_[taken_++];
-        lock.unlock();
-        try {
-            if (!stopped_.load(std::memory_order_relaxed)) {
-                Render(batch, *answerer, batch.number == 0);
-                if (batch.count > 0) {
-                    outputPerLine_.store(std::max<std::size_t>(batch.out.size() / batch.count, 1),
-                                         std::memory_order_relaxed);
-                }
-            }
-        } catch (...) {
-            batch.failure = std::current_exception();
+        if (!closing_ && Waiting() == 0) {
+            ++idle_;
+            work_.wait(lock, [&] { return closing_ || Waiting() > 0; });
+            --idle_;
         }
-        lock.lock();
-        batch.done = true;
-        WriteDone(lock, *answerer);
+        if (Waiting() == 0) return;
+        AnswerNext(lock, helper);
     }
 }
 
@@ -161,7 +206,7 @@ void ParallelAnswers::Work()
 // and the next ones as long as they are done: the writer's part passes from
 // thread to thread under the lock, one at a time, without a thread of its
 // own to wake for every batch.
-void ParallelAnswers::WriteDone(std::unique_lock<std::mutex>& lock, LineAnswerer& answerer)
+void ParallelAnswers::WriteDone(std::unique_lock<std::mutex>& lock, Helper& helper)
 {
     if (writing_) return;
     writing_ = true;
@@ -172,7 +217,7 @@ void ParallelAnswers::WriteDone(std::unique_lock<std::mutex>& lock, LineAnswerer
         lock.unlock();
         if (!stopped_.load(std::memory_order_relaxed)) {
             try {
-                WriteBatch(front, answerer);
+                WriteBatch(front, helper);
             } catch (...) {
                 front.failure = std::current_exception();
             }
@@ -182,6 +227,8 @@ void ParallelAnswers::WriteDone(std::unique_lock<std::mutex>& lock, LineAnswerer
             }
         }
         lock.lock();
+        if (front.out.capacity() <= kKeptBuffer) buffers_.push_back(std::move(front.out));
+        std::string().swap(front.out);
         free_.push_back(std::move(queue_.front()));
         queue_.pop_front();
         --taken_;
@@ -192,21 +239,24 @@ void ParallelAnswers::WriteDone(std::unique_lock<std::mutex>& lock, LineAnswerer
 }
 
 // The writes and messages of the answers on one thread, line by line.
-void ParallelAnswers::WriteBatch(Batch& batch, LineAnswerer& answerer)
+void ParallelAnswers::WriteBatch(Batch& batch, Helper& helper)
 {
-    if (batch.renderedFirst != first_) Render(batch, answerer, first_);
+    if (batch.renderedFirst != first_) Render(batch, helper, first_);
     // The batch's output from start on is not yet in the buffer: what a
     // flush writes goes from there without a copy.
     const std::string_view out = batch.out;
     std::size_t start = 0;
-    for (std::size_t i = 0; i < batch.count; ++i) {
-        const LineResult& result = batch.results[i];
-        if (!result.message && output_.Size() + (result.end - start) < kBulkFlush) continue;
-        output_.FlushWith(out.substr(start, result.end - start));
-        start = result.end;
-        if (result.message) {
-            Message(*result.message);
+    auto message = batch.messages.cbegin();
+    for (std::size_t i = 0; i < batch.ends.size(); ++i) {
+        const bool reported = message != batch.messages.cend() && message->line == i;
+        const std::size_t end = batch.ends[i];
+        if (!reported && output_.Size() + (end - start) < kBulkFlush) continue;
+        output_.FlushWith(out.substr(start, end - start));
+        start = end;
+        if (reported) {
+            Message(message->text);
             status_ = 1;
+            ++message;
         }
         if (output_.Error() != 0) {
             stopped_.store(true, std::memory_order_relaxed);

@@ -54,18 +54,22 @@ public:
 };
 
 // Texts answered by several threads, a batch of lines at a time, each batch
-// rendered into its own buffer; the batches are written in input order, by
-// one thread at a time, with the same flushes and messages, at the same
+// rendered into a buffer of its own; the batches are written in input order,
+// by one thread at a time, with the same flushes and messages, at the same
 // places, as the answers on the reading thread (one LineAnswerer, Output
 // flushed when full, before a wait and before a message), so the bytes on
-// both outputs are the same. A bounded number of batches is in flight;
-// before a read that could block, the reader hands out what it has and
-// waits until it is written.
+// both outputs are the same. The reading thread is one of the threads that
+// answer: once it has read enough ahead of the others it answers a batch
+// itself, so that as many threads run as answer. A bounded number of
+// batches is in flight; before a read that could block, the reader answers
+// or hands out what it has and waits until it is written.
 class ParallelAnswers final : public LineConsumer {
 public:
     // Each thread answers with an answerer of its own, made on that thread.
     using AnswererFactory = std::function<std::unique_ptr<LineAnswerer>()>;
 
+    // jobs: the threads that answer, the reading thread among them (at
+    // least 2).
     ParallelAnswers(AnswererFactory makeAnswerer, Output& output, unsigned jobs);
     ~ParallelAnswers() override;
     ParallelAnswers(const ParallelAnswers&) = delete;
@@ -81,40 +85,54 @@ public:
     int Finish();
 
 private:
-    struct LineResult {
-        std::size_t end = 0;  // where its standard output ends in the batch's
-        std::optional<std::string> message;
+    // What a thread answers with: its answerer, and the line being answered
+    // (its storage kept from one line to the next).
+    struct Helper {
+        std::unique_ptr<LineAnswerer> answerer;
+        InputText line;
+    };
+
+    struct LineMessage {
+        std::size_t line = 0;  // of the batch
+        std::string text;
     };
 
     struct Batch {
         std::uint64_t number = 0;  // in input order
-        std::vector<InputText> lines;
-        std::size_t count = 0;  // the lines of lines used (the rest keep their storage)
-        std::size_t keptBytes = 0;
+        // The lines, kept one after another in text: where each ends, and
+        // its full length.
+        std::string text;
+        std::vector<std::pair<std::size_t, std::uint64_t>> lines;
         bool flushAfter = false;                // a read that could block follows it
         std::optional<std::string> endMessage;  // a read failed after it
-        // The rendering, by a worker:
-        bool renderedFirst = false;  // the first it was rendered for
-        bool answered = false;       // some line was shown as a number
-        std::string out;
-        std::vector<LineResult> results;
+        // The rendering, by the thread that took it:
+        bool renderedFirst = false;     // the first it was rendered for
+        bool answered = false;          // some line was shown as a number
+        std::string out;                // from the pool of buffers while it is rendered
+        std::vector<std::size_t> ends;  // where each line's standard output ends in out
+        std::vector<LineMessage> messages;
         std::exception_ptr failure;
         bool done = false;
     };
 
     std::unique_ptr<Batch> NewBatch();
     void Dispatch();
-    static void Render(Batch& batch, LineAnswerer& answerer, bool first);
+    std::size_t Waiting() const { return queue_.size() - taken_; }  // the batches not yet taken
+    void AnswerNext(std::unique_lock<std::mutex>& lock, Helper& helper);
+    static void Render(Batch& batch, Helper& helper, bool first);
     void Work();
-    void WriteDone(std::unique_lock<std::mutex>& lock, LineAnswerer& answerer);
-    void WriteBatch(Batch& batch, LineAnswerer& answerer);
+    void WriteDone(std::unique_lock<std::mutex>& lock, Helper& helper);
+    void WriteBatch(Batch& batch, Helper& helper);
     void Report(const std::string& message);
     void Close();
 
     const AnswererFactory makeAnswerer_;
-    Output& output_;  // the writer's (below) until the threads end
-    const std::size_t maxInFlight_;
+    Output& output_;                  // the writer's (below) until the threads end
+    const std::size_t readAhead_;     // batches waiting before the reader answers one
+    const std::size_t maxInFlight_;   // batches in queue_
+    Helper reader_;                   // the reading thread's
     std::unique_ptr<Batch> current_;  // the reader's batch being filled
+    std::unique_ptr<Batch> spare_;    // the reader's next, from free_
     std::uint64_t nextNumber_ = 0;
     std::size_t batchLines_;                     // of the batch being filled
     std::atomic<std::size_t> outputPerLine_{0};  // in the last batch rendered
@@ -127,10 +145,12 @@ private:
     std::mutex mutex_;
     std::condition_variable work_, space_, drained_;
     std::deque<std::unique_ptr<Batch>> queue_;  // in input order, up to maxInFlight_
-    std::size_t taken_ = 0;                     // the batches of queue_ handed to a worker
+    std::size_t taken_ = 0;                     // the batches of queue_ taken to be answered
     std::vector<std::unique_ptr<Batch>> free_;  // written, kept for their storage
+    std::vector<std::string> buffers_;          // rendering buffers, the last written last
+    std::size_t idle_ = 0;                      // threads waiting for a batch
     bool closing_ = false;
-    bool writing_ = false;      // a worker has the writer's part
+    bool writing_ = false;      // a thread has the writer's part
     bool readerWaits_ = false;  // for room in queue_
     std::vector<std::thread> workers_;
 };

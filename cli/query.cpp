@@ -212,8 +212,12 @@ bool SolveFast(QueryAnswer& answer, const exact::FastFraction& x, const QueryOpt
             // Into the answer's own vector, which keeps its room from one
             // line to the next.
             const auto best = exact::FastBest(x, bounds);
-            answer.fastFractions.clear();
-            if (best) answer.fastFractions.push_back(*best);
+            if (best) {
+                answer.fastFractions.resize(1);
+                answer.fastFractions.front() = *best;
+            } else {
+                answer.fastFractions.clear();
+            }
             answer.fastNumber = x;
             return true;
         }
@@ -258,8 +262,10 @@ void SolveQuery(QueryAnswer& answer, std::string_view kept, std::uint64_t length
     answer.number.reset();
     answer.fractions.clear();
     answer.fastNumber.reset();
-    answer.fastFractions.clear();
     answer.error.reset();
+    // The fractions in words are set by the path in words, the only one
+    // that reads them; --best keeps their room from one number to the next.
+    if (exactOnly || query.kind != QueryKind::Best) answer.fastFractions.clear();
     if (length > exact::kMaxTextLength) {
         answer.error = "not a number: longer than " + std::to_string(exact::kMaxTextLength) + " characters";
         return;

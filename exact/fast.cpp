@@ -167,10 +167,30 @@ constexpr auto kPairs = [] {
     return pairs;
 }();
 
+// The four digits of v < 10^4, written backwards from end.
+void WriteFourDigitsBackwards(char* end, std::uint32_t v)
+{
+    const auto high = static_cast<std::size_t>(v / 100) * 2;
+    const auto low = static_cast<std::size_t>(v % 100) * 2;
+    end[-1] = kPairs[low + 1];
+    end[-2] = kPairs[low];
+    end[-3] = kPairs[high + 1];
+    end[-4] = kPairs[high];
+}
+
 // The digits of v, at least one, written backwards from end; returns where
-// they start.
+// they start. Eight digits at a time as two independent runs of four, so
+// that the divisions (multiplications) of a long value do not wait on one
+// another.
 char* WriteDigitsBackwards(char* end, std::uint64_t v)
 {
+    while (v >= 100000000) {
+        const auto eight = static_cast<std::uint32_t>(v % 100000000);
+        v /= 100000000;
+        WriteFourDigitsBackwards(end, eight % 10000);
+        WriteFourDigitsBackwards(end - 4, eight / 10000);
+        end -= 8;
+    }
     while (v >= 100) {
         const auto pair = static_cast<std::size_t>(v % 100) * 2;
         v /= 100;
@@ -252,23 +272,23 @@ std::optional<FastFraction> ReadPlainDecimal(std::string_view text)
     bool negative = false;
     if (at != end && (*at == '-' || *at == '+')) negative = *at++ == '-';
     std::uint64_t digits = 0;
-    int count = 0;
-    int point = -1;  // the digits before the separator, once it is read
-    for (; at != end; ++at) {
-        const auto digit = static_cast<unsigned>(*at - '0');
-        if (digit < 10) {
+    const auto readDigits = [&] {
+        const char* const start = at;
+        for (unsigned digit = 0; at != end && (digit = static_cast<unsigned>(*at - '0')) < 10; ++at) {
             digits = digits * 10 + digit;
-            ++count;
-        } else if ((*at == '.' || *at == ',') && point < 0) {
-            point = count;
-        } else {
-            return std::nullopt;
         }
+        return static_cast<int>(at - start);
+    };
+    const int integerDigits = readDigits();
+    int fractionDigits = 0;
+    if (at != end && (*at == '.' || *at == ',')) {
+        ++at;
+        fractionDigits = readDigits();
     }
-    if (count == 0 || count > kMaxDigits) return std::nullopt;
-    FastFraction value = point < 0 || point == count
-                             ? FastFraction{Word::FromValue(static_cast<Value>(digits)), 1}
-                             : SmallDecimalFraction(digits, static_cast<unsigned>(count - point));
+    const int count = integerDigits + fractionDigits;
+    if (at != end || count == 0 || count > kMaxDigits) return std::nullopt;
+    FastFraction value = fractionDigits == 0 ? FastFraction{Word::FromValue(static_cast<Value>(digits)), 1}
+                                             : SmallDecimalFraction(digits, static_cast<unsigned>(fractionDigits));
     if (negative) value.p = -value.p;
     return value;
 }
@@ -630,9 +650,9 @@ namespace {
 // that, the exact rounding decides (a value of 7 significant digits ending
 // in 5, a tie for half to even, always lands there).
 constexpr double kMargin = 1e-7;
-constexpr int kMaxScale = 38;
+constexpr int kMaxScale = Word::kBits == 128 ? 38 : 19;  // 10^kMaxScale fits Unsigned
 
-// The doubles nearest 10^0 .. 10^38: each power converted once from the
+// The doubles nearest 10^0 .. 10^kMaxScale: each power converted once from the
 // exact integer, so correctly rounded.
 constexpr auto kDoublePowers = [] {
     std::array<double, kMaxScale + 1> powers{};
@@ -651,40 +671,42 @@ struct Rounded {
 
 // v rounded to 6 significant digits from its estimate r (k <= 6 above);
 // nothing when r is too close to a boundary or out of the powers' range.
+// r 10^shift, |shift| <= kMaxScale, by one correctly rounded operation.
+double Scaled(double r, long shift)
+{
+    return shift >= 0 ? r * kDoublePowers[static_cast<std::size_t>(shift)]
+                      : r / kDoublePowers[static_cast<std::size_t>(-shift)];
+}
+
 std::optional<Rounded> RoundedFromEstimate(double r)
 {
     static_assert(kSignificantDigits == 6, "the margins are those of 6 digits");
     if (!(r > 0) || !std::isfinite(r)) return std::nullopt;
     // r is a normal double (the callers' values are within 2^-300 and
-    // 2^300): 2^binary <= r < 2^(binary + 1).
-    const long binary = static_cast<long>((std::bit_cast<std::uint64_t>(r) >> 52) & 0x7ff) - 1023;
-    // floor(log10 r), or one less: 78913 / 2^18 is just below log10(2).
+    // 2^300): 2^binary <= r < 2^(binary + 1), so floor(log10 r) is
+    // floor(binary log10(2)) or one more. The first is binary 78913 / 2^18
+    // rounded down, for every |binary| < 1100.
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &r, sizeof bits);  // std::bit_cast, which not every library has yet
+    const long binary = static_cast<long>((bits >> 52) & 0x7ff) - 1023;
     long exponent = (binary * 78913) >> 18;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        const long shift = kSignificantDigits - 1 - exponent;
-        if (shift > kMaxScale || shift < -kMaxScale) return std::nullopt;
-        const double t = shift >= 0 ? r * kDoublePowers[static_cast<std::size_t>(shift)]
-                                    : r / kDoublePowers[static_cast<std::size_t>(-shift)];
-        if (t < 1e5) {
-            --exponent;
-            continue;
-        }
-        if (t >= 1e6) {
-            ++exponent;
-            continue;
-        }
-        if (t < 1e5 + kMargin || t > 1e6 - kMargin) return std::nullopt;
-        const auto truncated = static_cast<std::uint64_t>(t);
-        const double fraction = t - static_cast<double>(truncated);  // exact: both below 2^20
-        if (std::fabs(fraction - 0.5) < kMargin) return std::nullopt;
-        std::uint64_t mantissa = truncated + (fraction > 0.5 ? 1 : 0);
-        if (mantissa == 1000000) {
-            mantissa = 100000;
-            ++exponent;
-        }
-        return Rounded{mantissa, exponent};
+    long shift = kSignificantDigits - 1 - exponent;
+    if (shift > kMaxScale || shift <= -kMaxScale) return std::nullopt;
+    double t = Scaled(r, shift);
+    if (t >= 1e6) {
+        ++exponent;
+        t = Scaled(r, --shift);
     }
-    return std::nullopt;
+    if (t < 1e5 + kMargin || t > 1e6 - kMargin) return std::nullopt;
+    const auto truncated = static_cast<std::uint64_t>(t);
+    const double fraction = t - static_cast<double>(truncated);  // exact: both below 2^20
+    if (std::fabs(fraction - 0.5) < kMargin) return std::nullopt;
+    std::uint64_t mantissa = truncated + (fraction > 0.5 ? 1 : 0);
+    if (mantissa == 1000000) {
+        mantissa = 100000;
+        ++exponent;
+    }
+    return Rounded{mantissa, exponent};
 }
 
 // The double nearest |a|, by one conversion.

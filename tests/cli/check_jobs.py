@@ -213,6 +213,22 @@ def main():
                 runs += 1
         finally:
             os.close(folder)
+        # One slow line with a long answer (the semiconvergents of a long
+        # number under a long bound) among quick ones with answers of some
+        # size: the other threads run ahead of it until the queue is full and
+        # the reader waits for room.
+        slow = os.path.join(work, "slow_line")
+        with open(slow, "wb") as file:
+            file.write(b"".join(decimal(rng).encode() + b"\n" for _ in range(20)))
+            file.write(b"0." + "".join(rng.choice("0123456789") for _ in range(300 if quick else 1000)).encode()
+                       + b"\n")
+            file.write(b"".join(decimal(rng).encode() + b"\n" for _ in range(100 if quick else 300)))
+        arguments = ["--semiconvergents", "--max-den=1" + "0" * (60 if quick else 200)]
+        want = run_separately(["--jobs=1"] + arguments, slow)
+        for jobs in jobs_list:
+            expect_same(f"--jobs={jobs} {arguments[0]} around a slow line",
+                        run_separately([f"--jobs={jobs}"] + arguments, slow), want)
+            runs += 1
         # Through a pipe, in pieces: the answers and messages in the order of
         # the file's.
         for arguments in ([], ["--format=tsv", "--best"]):
