@@ -6,7 +6,9 @@
 
  1. --best --max-den=1000000 on COUNT (100,000) numbers of 1 to 20 digits,
     the whole process, beside Python's Fraction.limit_denominator in a loop
-    in one interpreter and PARI/GP's bestappr timed inside gp (if installed);
+    in one interpreter and PARI/GP's bestappr timed inside gp (if installed),
+    and the share of the process's start and exit in it
+    (build/bench/best_stages_bench splits the rest into its stages);
  2. --exact on 10,000 targets beside the window's list of the same;
  3. --best on 10,000 numbers of 20 digits, --max-den = 10^6 .. 10^30.
 """
@@ -44,16 +46,24 @@ def main():
     targets = [number(rng, rng.randint(1, 12)) for _ in range(10000)]
     digits20 = [number(rng, 20) for _ in range(10000)]
 
-    ours = cpu([cli, "--best", "--max-den=1000000", "--format=tsv"], "\n".join(numbers) + "\n")
+    # The process: the median of five runs, the machines being shared.
+    ours = sorted(cpu([cli, "--best", "--max-den=1000000", "--format=tsv"], "\n".join(numbers) + "\n")
+                  for _ in range(5))[2]
     values = [Fraction(t) for t in numbers]
     start = time.process_time()
     for value in values:
         value.limit_denominator(1000000)
     python = time.process_time() - start
-    print("%-52s %8.3f s %8.2f us/number" % ("rationary-cli --best --max-den=1000000 (process)", ours,
+    print("%-52s %8.3f s %8.2f us/number" % ("rationary-cli --best --max-den=1000000, median of 5", ours,
                                              ours * 1e6 / count))
     print("%-52s %8.3f s %8.2f us/number  ours %.2fx faster" % ("Python limit_denominator, one interpreter", python,
                                                                 python * 1e6 / count, python / ours))
+    # The process's own start and exit, which the whole process pays once:
+    # the mean of a few runs without input, and the ratio without it.
+    start = sum(cpu([cli, "--best", "--max-den=1000000", "--format=tsv"], "") for _ in range(20)) / 20
+    print("%-52s %8.3f s  without it: %.2f us/number, %.2fx Python" % (
+        "  of which the start and exit (no input, mean of 20)", start, (ours - start) * 1e6 / count,
+        python / max(ours - start, 1e-9)))
     if shutil.which("gp"):
         with tempfile.TemporaryDirectory() as work:
             with open(work + "/numbers", "w") as f:

@@ -167,10 +167,30 @@ constexpr auto kPairs = [] {
     return pairs;
 }();
 
+// The four digits of v < 10^4, written backwards from end.
+void WriteFourDigitsBackwards(char* end, std::uint32_t v)
+{
+    const auto high = static_cast<std::size_t>(v / 100) * 2;
+    const auto low = static_cast<std::size_t>(v % 100) * 2;
+    end[-1] = kPairs[low + 1];
+    end[-2] = kPairs[low];
+    end[-3] = kPairs[high + 1];
+    end[-4] = kPairs[high];
+}
+
 // The digits of v, at least one, written backwards from end; returns where
-// they start.
+// they start. Eight digits at a time as two independent runs of four, so
+// that the divisions (multiplications) of a long value do not wait on one
+// another.
 char* WriteDigitsBackwards(char* end, std::uint64_t v)
 {
+    while (v >= 100000000) {
+        const auto eight = static_cast<std::uint32_t>(v % 100000000);
+        v /= 100000000;
+        WriteFourDigitsBackwards(end, eight % 10000);
+        WriteFourDigitsBackwards(end - 4, eight / 10000);
+        end -= 8;
+    }
     while (v >= 100) {
         const auto pair = static_cast<std::size_t>(v % 100) * 2;
         v /= 100;
@@ -630,9 +650,9 @@ namespace {
 // that, the exact rounding decides (a value of 7 significant digits ending
 // in 5, a tie for half to even, always lands there).
 constexpr double kMargin = 1e-7;
-constexpr int kMaxScale = 38;
+constexpr int kMaxScale = Word::kBits == 128 ? 38 : 19;  // 10^kMaxScale fits Unsigned
 
-// The doubles nearest 10^0 .. 10^38: each power converted once from the
+// The doubles nearest 10^0 .. 10^kMaxScale: each power converted once from the
 // exact integer, so correctly rounded.
 constexpr auto kDoublePowers = [] {
     std::array<double, kMaxScale + 1> powers{};
@@ -666,7 +686,9 @@ std::optional<Rounded> RoundedFromEstimate(double r)
     // 2^300): 2^binary <= r < 2^(binary + 1), so floor(log10 r) is
     // floor(binary log10(2)) or one more. The first is binary 78913 / 2^18
     // rounded down, for every |binary| < 1100.
-    const long binary = static_cast<long>((std::bit_cast<std::uint64_t>(r) >> 52) & 0x7ff) - 1023;
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &r, sizeof bits);  // std::bit_cast, which not every library has yet
+    const long binary = static_cast<long>((bits >> 52) & 0x7ff) - 1023;
     long exponent = (binary * 78913) >> 18;
     long shift = kSignificantDigits - 1 - exponent;
     if (shift > kMaxScale || shift <= -kMaxScale) return std::nullopt;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -396,6 +399,35 @@ TEST(ExactDescribe, FiguresOfOneFraction)
     EXPECT_EQ(ErrorText(Fraction{0, 1}, Parsed("0.0001")), "-0.0001");
     EXPECT_EQ(ErrorText(Fraction{0, 1}, Parsed("0.00001")), "-1e-05");
     EXPECT_EQ(ErrorText(Fraction{0, 1}, Parsed("1e-10000")), "-1e-10000");
+}
+
+TEST(ExactDescribe, SignificantTextAsPrintfWritesIt)
+{
+    // Six digits with every count of trailing zeros, at every exponent of
+    // both notations and past them, against C's "%.6g" of the same value
+    // (exact enough in a double to give back its six digits).
+    const int mantissas[] = {100000, 100001, 123456, 120000, 100010, 500000, 999999, 654321, 100100};
+    for (const int mantissa : mantissas) {
+        for (long exponent = -99; exponent <= 99; ++exponent) {
+            const double value = mantissa * std::pow(10.0, static_cast<double>(exponent - 5));
+            for (const bool negative : {false, true}) {
+                for (const bool withSign : {false, true}) {
+                    char expected[64];
+                    std::snprintf(expected, sizeof expected, withSign ? "%+.6g" : "%.6g", negative ? -value : value);
+                    for (const char separator : {'.', ','}) {
+                        std::string want = expected;
+                        std::replace(want.begin(), want.end(), '.', separator);
+                        EXPECT_EQ(SignificantText(negative, mantissa, exponent, 6, withSign, separator), want)
+                            << mantissa << "e" << exponent;
+                    }
+                }
+            }
+        }
+    }
+    // Beyond the six digits' own writer: more digits, longer exponents.
+    EXPECT_EQ(SignificantText(false, 1234567, 2, 7, true, '.'), "+123.4567");
+    EXPECT_EQ(SignificantText(true, 100000, -100, 6, false, '.'), "-1e-100");
+    EXPECT_EQ(SignificantText(false, 123450, 12345, 6, false, ','), "1,2345e+12345");
 }
 
 }  // namespace
