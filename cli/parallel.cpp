@@ -27,13 +27,16 @@ constexpr std::size_t kKeptBuffer = 8 * kBatchOutput;
 ParallelAnswers::ParallelAnswers(AnswererFactory makeAnswerer, Output& output, unsigned jobs)
     : makeAnswerer_(std::move(makeAnswerer)),
       output_(output),
-      readAhead_(2 * static_cast<std::size_t>(jobs)),
-      maxInFlight_(4 * static_cast<std::size_t>(jobs)),
+      readAhead_(4 * static_cast<std::size_t>(jobs)),
+      maxInFlight_(8 * static_cast<std::size_t>(jobs)),
       batchLines_(kFirstBatchLines)
 {
     reader_.answerer = makeAnswerer_();
     try {
-        for (unsigned i = 1; i < jobs; ++i) workers_.emplace_back([this] { Work(); });
+        for (unsigned i = 1; i < jobs; ++i) {
+            Helper& helper = *helpers_.emplace_back(std::make_unique<Helper>());
+            workers_.emplace_back([this, &helper] { Work(helper); });
+        }
     } catch (...) {
         Close();
         throw;
@@ -135,14 +138,16 @@ void ParallelAnswers::Dispatch()
 }
 
 // Takes the oldest batch no thread has taken, renders it into a buffer of
-// the pool (the last one written: the one most likely still in the cache)
-// and writes what is done.
+// the thread's own (the last one written: the one most likely still in its
+// processor's cache; a buffer that passed from one processor to another
+// would have to be fetched back line by line) and writes what is done.
 void ParallelAnswers::AnswerNext(std::unique_lock<std::mutex>& lock, Helper& helper)
 {
     Batch& batch = *queue_[taken_++];
-    if (!buffers_.empty()) {
-        batch.out.swap(buffers_.back());
-        buffers_.pop_back();
+    batch.renderer = &helper;
+    if (!helper.buffers.empty()) {
+        batch.out.swap(helper.buffers.back());
+        helper.buffers.pop_back();
     }
     lock.unlock();
     try {
@@ -187,9 +192,9 @@ void ParallelAnswers::Render(Batch& batch, Helper& helper, bool first)
     }
 }
 
-void ParallelAnswers::Work()
+void ParallelAnswers::Work(Helper& helper)
 {
-    Helper helper{makeAnswerer_(), {}};
+    helper.answerer = makeAnswerer_();
     std::unique_lock lock(mutex_);
     for (;;) {
         if (!closing_ && Waiting() == 0) {
@@ -227,7 +232,7 @@ void ParallelAnswers::WriteDone(std::unique_lock<std::mutex>& lock, Helper& help
             }
         }
         lock.lock();
-        if (front.out.capacity() <= kKeptBuffer) buffers_.push_back(std::move(front.out));
+        if (front.out.capacity() <= kKeptBuffer) front.renderer->buffers.push_back(std::move(front.out));
         std::string().swap(front.out);
         free_.push_back(std::move(queue_.front()));
         queue_.pop_front();

@@ -85,11 +85,13 @@ public:
     int Finish();
 
 private:
-    // What a thread answers with: its answerer, and the line being answered
-    // (its storage kept from one line to the next).
+    // What a thread answers with: its answerer, the line being answered
+    // (its storage kept from one line to the next) and the buffers it
+    // renders into (under the lock: the writer gives them back).
     struct Helper {
         std::unique_ptr<LineAnswerer> answerer;
         InputText line;
+        std::vector<std::string> buffers;
     };
 
     struct LineMessage {
@@ -108,7 +110,8 @@ private:
         // The rendering, by the thread that took it:
         bool renderedFirst = false;     // the first it was rendered for
         bool answered = false;          // some line was shown as a number
-        std::string out;                // from the pool of buffers while it is rendered
+        Helper* renderer = nullptr;     // the thread that took it
+        std::string out;                // one of the renderer's buffers
         std::vector<std::size_t> ends;  // where each line's standard output ends in out
         std::vector<LineMessage> messages;
         std::exception_ptr failure;
@@ -120,7 +123,7 @@ private:
     std::size_t Waiting() const { return queue_.size() - taken_; }  // the batches not yet taken
     void AnswerNext(std::unique_lock<std::mutex>& lock, Helper& helper);
     static void Render(Batch& batch, Helper& helper, bool first);
-    void Work();
+    void Work(Helper& helper);
     void WriteDone(std::unique_lock<std::mutex>& lock, Helper& helper);
     void WriteBatch(Batch& batch, Helper& helper);
     void Report(const std::string& message);
@@ -147,11 +150,13 @@ private:
     std::deque<std::unique_ptr<Batch>> queue_;  // in input order, up to maxInFlight_
     std::size_t taken_ = 0;                     // the batches of queue_ taken to be answered
     std::vector<std::unique_ptr<Batch>> free_;  // written, kept for their storage
-    std::vector<std::string> buffers_;          // rendering buffers, the last written last
     std::size_t idle_ = 0;                      // threads waiting for a batch
     bool closing_ = false;
     bool writing_ = false;      // a thread has the writer's part
     bool readerWaits_ = false;  // for room in queue_
+    // The other threads' helpers, kept until the last batch is written (a
+    // thread may end while a batch it rendered waits for an earlier one).
+    std::vector<std::unique_ptr<Helper>> helpers_;
     std::vector<std::thread> workers_;
 };
 
