@@ -362,14 +362,23 @@ inline char* WriteSignificant(char* out, bool negative, Significant value, char 
 inline bool DoubleSignificant(std::uint64_t m, int e, Significant& result)
 {
     const int log2 = std::bit_width(m) - 1 + e;
-    const int exponent = ((log2 * 78913) >> 18) + 1;
-    const int k = 15 - exponent;
+    int exponent = ((log2 * 78913) >> 18) + 1;
+    int k = 15 - exponent;
     const int s = -e;
     if (e >= 0 || k < 0 || k > 19 || s >= 128) return false;
-    const render_detail::Shifted shifted =
+    render_detail::Shifted shifted =
         render_detail::ShiftRightRounding(render_detail::MultiplyInline(m, render_detail::kPowersOfTen[k].low), s);
     std::uint64_t n = shifted.quotient;
-    if (n >= render_detail::kBeyond15) return false;  // the estimate was one too low
+    if (n >= render_detail::kBeyond15) {
+        // The estimate was one too low (a value from 10^j to the next power
+        // of two): one power of ten less.
+        if (k == 0) return false;
+        --k;
+        ++exponent;
+        shifted =
+            render_detail::ShiftRightRounding(render_detail::MultiplyInline(m, render_detail::kPowersOfTen[k].low), s);
+        n = shifted.quotient;
+    }
     // Selected, not branched on: the rounding goes either way as often.
     n += static_cast<std::uint64_t>(shifted.roundUp);
     const bool carry = n == render_detail::kBeyond15;
@@ -382,9 +391,9 @@ inline bool DoubleSignificant(std::uint64_t m, int e, Significant& result)
 char* WriteIntToStr(char* out, std::int64_t value)
 {
     if (value < 0 || value >= 100000000) return std::to_chars(out, out + kIntTextSize, value).ptr;
-    // Below 10^8 (every denominator and count, most numerators): the, then the pairs from the right.
-    // length first, then the pairs from the right, each length its own
-    // unrolled piece.
+    // Below 10^8 (every denominator and count, most numerators): the length
+    // first, then the pairs from the right, each length its own unrolled
+    // piece.
     using render_detail::WriteDigits;
     const auto n = static_cast<std::uint32_t>(value);
     if (n < 100) {
