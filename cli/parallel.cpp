@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <system_error>
 #include <utility>
 
 namespace rationary::cli {
@@ -27,20 +28,12 @@ constexpr std::size_t kKeptBuffer = 8 * kBatchOutput;
 ParallelAnswers::ParallelAnswers(AnswererFactory makeAnswerer, Output& output, unsigned jobs)
     : makeAnswerer_(std::move(makeAnswerer)),
       output_(output),
+      jobs_(jobs),
       readAhead_(4 * static_cast<std::size_t>(jobs)),
       maxInFlight_(8 * static_cast<std::size_t>(jobs)),
       batchLines_(kFirstBatchLines)
 {
     reader_.answerer = makeAnswerer_();
-    try {
-        for (unsigned i = 1; i < jobs; ++i) {
-            Helper& helper = *helpers_.emplace_back(std::make_unique<Helper>());
-            workers_.emplace_back([this, &helper] { Work(helper); });
-        }
-    } catch (...) {
-        Close();
-        throw;
-    }
 }
 
 ParallelAnswers::~ParallelAnswers() { Close(); }
@@ -112,6 +105,12 @@ void ParallelAnswers::Dispatch()
 {
     std::unique_lock lock(mutex_);
     queue_.push_back(std::move(current_));
+    if (!started_ && Waiting() >= 2) {
+        started_ = true;
+        lock.unlock();
+        StartWorkers();
+        lock.lock();
+    }
     if (idle_ > 0) {
         // Woken outside the lock, so that it does not wait for it at once.
         lock.unlock();
@@ -132,6 +131,23 @@ void ParallelAnswers::Dispatch()
                 spare_ = std::move(free_.back());
                 free_.pop_back();
             }
+            return;
+        }
+    }
+}
+
+// The other threads, once the reader has more to answer than the batch at
+// hand: not for one number, nor for a program that sends a line and waits
+// for its answer. Where the system has no thread to give, the threads
+// started (the reader at least) answer everything.
+void ParallelAnswers::StartWorkers()
+{
+    while (workers_.size() + 1 < jobs_) {
+        Helper& helper = *helpers_.emplace_back(std::make_unique<Helper>());
+        try {
+            workers_.emplace_back([this, &helper] { Work(helper); });
+        } catch (const std::system_error&) {
+            helpers_.pop_back();
             return;
         }
     }

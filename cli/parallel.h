@@ -60,7 +60,8 @@ public:
 // flushed when full, before a wait and before a message), so the bytes on
 // both outputs are the same. The reading thread is one of the threads that
 // answer: once it has read enough ahead of the others it answers a batch
-// itself, so that as many threads run as answer. A bounded number of
+// itself, so that as many threads run as answer; the others start once
+// there is more to answer than one batch. A bounded number of
 // batches is in flight; before a read that could block, the reader answers
 // or hands out what it has and waits until it is written.
 class ParallelAnswers final : public LineConsumer {
@@ -123,6 +124,7 @@ private:
     std::size_t Waiting() const { return queue_.size() - taken_; }  // the batches not yet taken
     void AnswerNext(std::unique_lock<std::mutex>& lock, Helper& helper);
     static void Render(Batch& batch, Helper& helper, bool first);
+    void StartWorkers();
     void Work(Helper& helper);
     void WriteDone(std::unique_lock<std::mutex>& lock, Helper& helper);
     void WriteBatch(Batch& batch, Helper& helper);
@@ -130,7 +132,8 @@ private:
     void Close();
 
     const AnswererFactory makeAnswerer_;
-    Output& output_;                  // the writer's (below) until the threads end
+    Output& output_;  // the writer's (below) until the threads end
+    const unsigned jobs_;
     const std::size_t readAhead_;     // batches waiting before the reader answers one
     const std::size_t maxInFlight_;   // batches in queue_
     Helper reader_;                   // the reading thread's
@@ -140,6 +143,7 @@ private:
     std::size_t batchLines_;                     // of the batch being filled
     std::atomic<std::size_t> outputPerLine_{0};  // in the last batch rendered
     bool inputFailed_ = false;                   // the reader's
+    bool started_ = false;                       // the reader's: the other threads run
     // The writer's: the thread that sets writing_.
     bool first_ = true;
     int status_ = 0;
