@@ -82,17 +82,19 @@ std::int32_t CommonNineDigits(std::uint32_t a, std::uint32_t b)
 }
 
 // How many of the 18 digits (leading zeros included) of a and b < 10^18
-// agree from the first: nine at a time, each in 32-bit arithmetic, the last
-// nine counted only where the first nine all agree.
+// agree from the first: nine at a time, each in 32-bit arithmetic. Where the
+// first nine all agree the count is nine and the count of the last nine,
+// else the count of the first nine: one count, of the nines chosen without
+// a branch.
 std::int32_t CommonLeadingDigits(std::uint64_t a, std::uint64_t b)
 {
     constexpr std::uint64_t kNine = 1000000000;
     const auto aHigh = static_cast<std::uint32_t>(a / kNine);
     const auto bHigh = static_cast<std::uint32_t>(b / kNine);
-    const std::int32_t high = CommonNineDigits(aHigh, bHigh);
-    const std::int32_t low =
-        CommonNineDigits(static_cast<std::uint32_t>(a - aHigh * kNine), static_cast<std::uint32_t>(b - bHigh * kNine));
-    return high + (aHigh == bHigh ? low : 0);
+    const auto aLow = static_cast<std::uint32_t>(a - aHigh * kNine);
+    const auto bLow = static_cast<std::uint32_t>(b - bHigh * kNine);
+    const bool highAgrees = aHigh == bHigh;
+    return (highAgrees ? 9 : 0) + CommonNineDigits(highAgrees ? aLow : aHigh, highAgrees ? bLow : bHigh);
 }
 
 char* Append(char* out, const char* text, std::size_t size)
