@@ -321,7 +321,7 @@ inline void StoreWithSeparator(char* out, std::uint64_t first, std::uint64_t sec
 // written as two pieces of eight, d1..d8 and d9..d15 with a zero after them:
 // the text ends where it should, and the bytes written past it (up to 32
 // from the first digit) stay within kFloatTextSize.
-inline char* WriteSignificant(char* out, bool negative, Significant value, char separator)
+[[gnu::always_inline]] inline char* WriteSignificant(char* out, bool negative, Significant value, char separator)
 {
     const std::uint64_t high = EightDigitValues(static_cast<std::uint32_t>(value.digits / 10000000));
     const std::uint64_t low = EightDigitValues(static_cast<std::uint32_t>(value.digits % 10000000 * 10));

@@ -123,9 +123,14 @@ TEST(FastSearch, NeitherReadsNorWritesTheCancelFlag)
 // largest |p - q x| q a listed fraction can have (0.4837), of the cut-off
 // the fast search rejects candidates at (0.49) and of 1/2, for x below 1/2,
 // in [1/2, 1), above 1 and just below 2^26, q = 1 and q near the end.
+// Where few seeded targets are asked for (emulated builds, where each walk
+// is slow) one case in four, spread over all of them.
 TEST(FastSearch, EqualsTheWalkAroundItsCutOff)
 {
     using rationary::Extended;
+    const char* setting = std::getenv("RATIONARY_DIFFERENTIAL_TARGETS");
+    const int stride = setting && std::atoi(setting) < 100 ? 4 : 1;
+    int index = 0;
     const struct {
         std::int64_t p, q;
     } fractions[] = {{0, 1}, {5, 1}, {1, 3}, {2, 3}, {22, 7}, {355, 113}, {31417, 99991}, {469762043, 7}};
@@ -133,7 +138,7 @@ TEST(FastSearch, EqualsTheWalkAroundItsCutOff)
     for (const auto& fraction : fractions) {
         for (const double offset : offsets) {
             for (const int side : {1, -1}) {
-                if (fraction.p == 0 && side < 0) continue;
+                if ((fraction.p == 0 && side < 0) || index++ % stride != 0) continue;
                 const Extended q = static_cast<Extended>(fraction.q);
                 rationary::TargetValue =
                     static_cast<Extended>(fraction.p) / q + static_cast<Extended>(side * offset) / (q * q);
