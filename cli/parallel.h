@@ -61,9 +61,9 @@ public:
 // both outputs are the same. The reading thread is one of the threads that
 // answer: once it has read enough ahead of the others it answers a batch
 // itself, so that as many threads run as answer; the others start once
-// there is more to answer than one batch. A bounded number of
-// batches is in flight; before a read that could block, the reader answers
-// or hands out what it has and waits until it is written.
+// there is more to answer than one batch. A bounded number of batches is in
+// flight; before a read that could block, the reader answers or hands out
+// what it has and waits until it is written.
 class ParallelAnswers final : public LineConsumer {
 public:
     // Each thread answers with an answerer of its own, made on that thread.
