@@ -13,7 +13,8 @@
 #   bench/cli_compare.sh BUILD_DIR [COUNTS] [WALK] [RUNS]
 # e.g. bench/cli_compare.sh build "10000 100000" 2000 20
 # Figures are processor seconds (user + system) of the processes: on a busy
-# machine the steadier figure; wall-clock times are shown beside them.
+# machine the steadier figure; wall-clock times are shown beside them. Each
+# per-number figure is the median of three runs.
 set -euo pipefail
 build=$1 counts=${2:-10000 100000} walk_count=${3:-2000} runs=${4:-20}
 cli=$build/cli/rationary-cli driver=$build/tests/engine/engine_driver bench=$build/bench/engine_bench
@@ -47,6 +48,16 @@ measure() {
   awk '{ printf "%.6f %.6f\n", $1 + $2, $3 }' <<<"$times"
 }
 
+# measure, three times, the run with the median processor time: one run
+# alone takes whatever else the machine does at that moment (the first of a
+# series often pays for caches and clocks the others find warm). Standard
+# input is read from the file named first.
+measure3() {  # INPUT COMMAND...
+  local input=$1
+  shift
+  for _ in 1 2 3; do measure "$@" <"$input"; done | sort -n | sed -n 2p
+}
+
 # The same pipeline as engine_bench's: contfrac, contfracpnqn, the bound test
 # on each convergent with q < 100000, over exact rationals N / 10^k.
 gp_script() {  # NUMBERS_FILE TARGETS_FILE SCRIPT_FILE
@@ -67,15 +78,15 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", a / b }'; }
 echo "rationary-cli side by side (processor time per number, microseconds; wall in brackets)"
 for count in $counts; do
   numbers "$count" >"$work/numbers.txt"
-  read -r json_cpu json_wall < <(measure "$cli" --format=json <"$work/numbers.txt")
-  read -r tsv_cpu tsv_wall < <(measure "$cli" --format=tsv <"$work/numbers.txt")
+  read -r json_cpu json_wall < <(measure3 "$work/numbers.txt" "$cli" --format=json)
+  read -r tsv_cpu tsv_wall < <(measure3 "$work/numbers.txt" "$cli" --format=tsv)
   rows=$("$cli" --format=tsv --no-header <"$work/numbers.txt" | wc -l)
   json_us=$(per "$json_cpu" "$count") tsv_us=$(per "$tsv_cpu" "$count")
   slower_us=$(awk -v a="$json_us" -v b="$tsv_us" 'BEGIN { print (a > b ? a : b) }')
 
   head -n "$walk_count" "$work/numbers.txt" >"$work/walk.txt"
   walk_n=$(wc -l <"$work/walk.txt")
-  read -r walk_cpu walk_wall < <(measure "$driver" <"$work/walk.txt")
+  read -r walk_cpu walk_wall < <(measure3 "$work/walk.txt" "$driver")
   walk_us=$(per "$walk_cpu" "$walk_n")
 
   echo
@@ -85,8 +96,8 @@ for count in $counts; do
   printf '  %-34s %12s  (%s)\n' "the walk (first $walk_n numbers)" "$walk_us" "$(per "$walk_wall" "$walk_n")"
   if [ "$have_gp" = 1 ]; then
     gp_script "$work/numbers.txt" "$work/targets.gp" "$work/run.gp"
-    read -r gp_cpu gp_wall < <(measure gp -q -f --default parisize=64000000 "$work/run.gp")
-    gp_run=$(gp -q -f --default parisize=64000000 "$work/run.gp")
+    read -r gp_cpu gp_wall < <(measure3 /dev/null gp -q -f --default parisize=64000000 "$work/run.gp")
+    gp_run=$(for _ in 1 2 3; do gp -q -f --default parisize=64000000 "$work/run.gp"; done | sort -n | sed -n 2p)
     read -r gp_ms gp_hits <<<"$gp_run"
     gp_inside_us=$(awk -v ms="$gp_ms" -v n="$count" 'BEGIN { printf "%.3f", ms / n * 1e3 }')
     printf '  %-34s %12s  (hits %s)\n' "PARI/GP timed inside gp" "$gp_inside_us" "$gp_hits"
