@@ -13,9 +13,10 @@
 
 namespace rationary::cli {
 
-void Solve(Answer& answer, std::string_view input, std::string_view text, char separator)
+void Solve(Answer& answer, std::string_view input, std::string_view text, char separator, bool inputPlain)
 {
-    answer.input.assign(input);
+    answer.input = input;
+    answer.inputPlain = inputPlain;
     answer.target = ParseTarget(text);
     answer.rows.clear();
     answer.error.reset();
@@ -152,14 +153,19 @@ public:
     void PutJsonString(std::string_view text)
     {
         if (text.size() <= kTextRoom && JsonPlainLength(text) == text.size()) {
-            char* out = Begin(text.size() + 2);
-            *out = '"';
-            out = Put(out + 1, text);
-            *out = '"';
-            End(out + 1);
+            PutPlainString(text);
             return;
         }
         AppendJsonString(Flush(), text);
+    }
+    // The same for a text known to need no escape, of at most kTextRoom bytes.
+    void PutPlainString(std::string_view text)
+    {
+        char* out = Begin(text.size() + 2);
+        *out = '"';
+        out = Put(out + 1, text);
+        *out = '"';
+        End(out + 1);
     }
 
 private:
@@ -243,7 +249,11 @@ void AppendJson(std::string& out, const Answer& answer, const Options& options, 
         target, beyondDouble ? std::numeric_limits<double>::infinity() : static_cast<double>(answer.target), separator);
     RowWriter writer(out);
     writer.End(Put(writer.Begin(RowWriter::kRowRoom), "{\"input\":"));
-    writer.PutJsonString(answer.input);
+    if (answer.inputPlain && answer.input.size() <= RowWriter::kTextRoom) {
+        writer.PutPlainString(answer.input);
+    } else {
+        writer.PutJsonString(answer.input);
+    }
     char* text = Put(writer.Begin(RowWriter::kRowRoom), ",\"target\":");
     // A real's text needs no escape but for its separator.
     const bool plain = separator != '"' && separator != '\\';
@@ -345,8 +355,11 @@ void AppendRendering(std::string& out, const Answer& answer, const Options& opti
         case Format::Csv: break;
     }
     if (answer.rows.empty()) return;
-    std::string input;
-    AppendField(input, answer.input, options.format, true);
+    // Digits and separators need no escape in tsv; csv quotes a comma.
+    std::string escaped;
+    const bool asItIs = answer.inputPlain && options.format == Format::Tsv;
+    if (!asItIs) AppendField(escaped, answer.input, options.format, true);
+    const std::string_view input = asItIs ? answer.input : std::string_view(escaped);
     std::string scratch;
     const bool plain =
         options.format == Format::Tsv ? separator != '\\' && separator != '\t' : separator != ',' && separator != '"';

@@ -24,15 +24,21 @@ struct Row {
 };
 
 struct Answer {
-    std::string input;  // the text as shown (ShownText)
-    Extended target;    // the target value of the text
+    // The text as shown (ShownText), kept by the caller until the answer is
+    // rendered.
+    std::string_view input;
+    // The input is digits with '.' or ',' only (the strict check passed):
+    // a JSON string or a tsv field as it stands.
+    bool inputPlain = false;
+    Extended target;  // the target value of the text
     std::vector<Row> rows;
     std::optional<std::string> error;  // the search's own message, when it ended with one
 };
 
 // Reads the target from text by the window's entry rule and runs the search,
-// with the lines rendered with separator. The answer's storage is reused.
-void Solve(Answer& answer, std::string_view input, std::string_view text, char separator);
+// with the lines rendered with separator. The answer's storage is reused;
+// input must outlive the rendering. inputPlain as in Answer.
+void Solve(Answer& answer, std::string_view input, std::string_view text, char separator, bool inputPlain);
 
 // The continued fraction of p/q (q > 0, p >= 0): a0, a1, ... with the last
 // term above 1 unless it is the only one.

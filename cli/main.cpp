@@ -68,7 +68,9 @@ public:
         if (isQuery_) return AnswerQuery(out, text, first);
         LineOutcome outcome;
         const std::string_view shown = text.TooLong() ? (shownLong_ = ShownText(text)) : std::string_view(text.kept);
+        bool plain = false;
         if (!options_.lenient) {
+            plain = true;
             if (const auto refusal = StrictRefusal(text)) {
                 const std::string what = "not a number: " + *refusal;
                 if (options_.format == Format::Json) {
@@ -84,7 +86,7 @@ public:
                 return outcome;
             }
         }
-        Solve(answer_, shown, text.kept, separator_);
+        Solve(answer_, shown, text.kept, separator_, plain);
         if (maxDenominator_) {
             // --max-den ends the list early: the rows come by increasing q.
             std::erase_if(answer_.rows, [&](const Row& row) { return row.hit.q > *maxDenominator_; });
