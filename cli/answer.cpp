@@ -144,7 +144,7 @@ public:
     // The buffer appended to out; out itself may then be appended to.
     std::string& Flush()
     {
-        out_.append(buffer_, end_);
+        out_.append(buffer_, static_cast<std::size_t>(end_ - buffer_));  // by size: the cheaper append
         end_ = buffer_;
         return out_;
     }
