@@ -11,6 +11,9 @@
 # A number in use makes Xvfb end at once, and the next attempt draws another;
 # a server that reports its display (-displayfd, once it accepts
 # connections) must also answer a client before it counts as up.
+# -noreset: by default the server resets when its last client leaves, and a
+# client that connects at that moment (a window manager started just after a
+# check like the one here) is dropped with it.
 start_xvfb() {
   xvfb_dir=$1
   xvfb_log=$2
@@ -22,7 +25,7 @@ start_xvfb() {
     xvfb_number=$((1000 + $(od -An -N2 -tu2 /dev/urandom) % 50000))
     echo "--- attempt $xvfb_attempt: display :$xvfb_number" >>"$xvfb_log"
     rm -f "$xvfb_dir/display"
-    Xvfb ":$xvfb_number" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$xvfb_dir/display" 2>>"$xvfb_log" &
+    Xvfb ":$xvfb_number" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$xvfb_dir/display" 2>>"$xvfb_log" &
     xvfb_pid=$!
     xvfb_tries=0
     while [ ! -s "$xvfb_dir/display" ] && kill -0 "$xvfb_pid" 2>/dev/null; do
