@@ -669,8 +669,6 @@ struct Rounded {
     long exponent;
 };
 
-// v rounded to 6 significant digits from its estimate r (k <= 6 above);
-// nothing when r is too close to a boundary or out of the powers' range.
 // r 10^shift, |shift| <= kMaxScale, by one correctly rounded operation.
 double Scaled(double r, long shift)
 {
@@ -678,6 +676,8 @@ double Scaled(double r, long shift)
                       : r / kDoublePowers[static_cast<std::size_t>(-shift)];
 }
 
+// v rounded to 6 significant digits from its estimate r (k <= 6 above);
+// nothing when r is too close to a boundary or out of the powers' range.
 std::optional<Rounded> RoundedFromEstimate(double r)
 {
     static_assert(kSignificantDigits == 6, "the margins are those of 6 digits");
