@@ -88,8 +88,6 @@ char* Put(char* out, std::string_view text)
     std::memcpy(out, text.data(), text.size());
     return out + text.size();
 }
-// A piece of texts, by one copy of fixed size.
-char* Put(char* out, const HitTexts& texts, std::string_view piece) { return texts.CopyPiece(out, piece); }
 // The rare forms, apart, so that the common ones stay small enough to inline.
 char* PutJsonEscaped(char* out, std::string_view text) { return Put(out, JsonString(text)); }
 char* PutFieldEscaped(char* out, std::string_view text, Format format)
@@ -103,19 +101,8 @@ char* PutFieldEscaped(char* out, std::string_view text, Format format)
     return Put(out, field);
 }
 
-inline char* PutQuoted(char* out, const HitTexts& texts, std::string_view text, bool plain)
-{
-    if (!plain) return PutJsonEscaped(out, text);
-    *out = '"';
-    out = Put(out + 1, texts, text);
-    *out = '"';
-    return out + 1;
-}
-inline char* PutField(char* out, const HitTexts& texts, std::string_view text, Format format, bool plain)
-{
-    *out++ = format == Format::Tsv ? '\t' : ',';
-    return plain ? Put(out, texts, text) : PutFieldEscaped(out, text, format);
-}
+// A real's text needs no JSON escape but for its separator.
+bool JsonPlainSeparator(char separator) { return separator != '"' && separator != '\\'; }
 
 // Rows built in a fixed buffer and appended to out in pieces of kilobytes:
 // once the buffer has no room for one more row, and at the end (Flush). A
@@ -174,36 +161,134 @@ private:
     char* end_ = buffer_;
 };
 
-// One row of tsv or csv: the input (given escaped), p, q, the three texts
-// [, the continued fraction]. plain: the separator needs no escape.
-void AppendDelimitedRow(RowWriter& writer, std::string_view input, const Row& row, const Options& options, bool plain,
-                        std::string& scratch)
+// A piece of texts, by one copy of fixed size.
+char* Put(char* out, const HitTexts& texts, std::string_view piece) { return texts.CopyPiece(out, piece); }
+
+// The count of agreeing decimals (0 to 18) in one or two digits.
+char* PutCount(char* out, std::int32_t count)
 {
-    char* out;
-    if (input.size() <= RowWriter::kTextRoom) {
-        out = Put(writer.Begin(input.size() + RowWriter::kRowRoom), input);
-    } else {
-        writer.Flush() += input;
-        out = writer.Begin(RowWriter::kRowRoom);
+    if (count >= 10) {
+        *out++ = '1';
+        count -= 10;
     }
-    const char delimiter = options.format == Format::Tsv ? '\t' : ',';
-    *out++ = delimiter;
-    out = Put(out, row.texts, row.texts.Numerator());
-    *out++ = delimiter;
-    out = Put(out, row.texts, row.texts.Denominator());
-    out = PutField(out, row.texts, row.texts.Fraction(), options.format, true);
-    out = PutField(out, row.texts, row.texts.Ratio(), options.format, plain);
-    out = PutField(out, row.texts, row.texts.Value(), options.format, plain);
-    if (options.cf) {
-        writer.End(out);
-        scratch.clear();
-        AppendTerms(scratch, row.hit.p, row.hit.q, false);
-        AppendField(writer.Flush(), scratch, options.format, false);
-        out = writer.Begin(1);
-    }
-    *out = '\n';
-    writer.End(out + 1);
+    *out = static_cast<char>('0' + count);
+    return out + 1;
 }
+
+// The rows of json, tsv and csv, each written from its hit's texts as the
+// search finds it: the texts rendered into one buffer of fixed size (one
+// call for all of them, on the stack) and copied from there into the row,
+// with no row kept. (Written straight into the row from the hit, each
+// piece where it goes, they took some 5 % longer although they run fewer
+// instructions.) plain: the separator needs no escape in the format.
+class MachineRows {
+public:
+    MachineRows(RowWriter& writer, const Options& options, Extended target, char separator, bool plain,
+                std::optional<std::int32_t> maxDenominator, std::string_view input)
+        : writer_(writer),
+          options_(options),
+          target_(target),
+          separator_(separator),
+          plain_(plain),
+          maxDenominator_(maxDenominator.value_or(std::numeric_limits<std::int32_t>::max())),
+          input_(input)
+    {
+    }
+    MachineRows(const MachineRows&) = delete;
+    MachineRows& operator=(const MachineRows&) = delete;
+
+    void Add(const Hit& hit)
+    {
+        // --max-den ends the list early: the rows come by increasing q.
+        if (hit.q > maxDenominator_) return;
+        const HitTexts texts = FormatHitTexts(hit, target_, separator_);
+        if (options_.format == Format::Json) {
+            AddJson(hit, texts);
+        } else {
+            AddDelimited(hit, texts);
+        }
+        ++count_;
+    }
+
+private:
+    void AddJson(const Hit& hit, const HitTexts& texts)
+    {
+        char* out = writer_.Begin(RowWriter::kRowRoom);
+        if (count_ > 0) *out++ = ',';
+        out = Put(Put(out, "{\"p\":"), texts, texts.Numerator());
+        out = Put(Put(out, ",\"q\":"), texts, texts.Denominator());
+        out = Put(Put(out, ",\"fraction\":\""), texts, texts.Fraction());
+        if (plain_) {
+            out = Put(Put(out, "\",\"ratio\":\""), texts, texts.Ratio());
+            out = Put(Put(out, "\",\"value\":\""), texts, texts.Value());
+            out = Put(out, "\",\"decimals\":");
+        } else {
+            out = PutJsonEscaped(Put(out, "\",\"ratio\":"), texts.Ratio());
+            out = PutJsonEscaped(Put(out, ",\"value\":"), texts.Value());
+            out = Put(out, ",\"decimals\":");
+        }
+        const std::int32_t agreeing = texts.AgreeingDecimals();
+        out = agreeing < 0 ? Put(out, "null") : PutCount(out, agreeing);
+        if (options_.cf) {
+            writer_.End(out);
+            std::string& terms = writer_.Flush();
+            terms += ",\"cf\":";
+            AppendTerms(terms, hit.p, hit.q, true);
+            out = writer_.Begin(1);
+        }
+        *out = '}';
+        writer_.End(out + 1);
+    }
+
+    // The input (given escaped), p, q, the three texts [, the continued
+    // fraction].
+    void AddDelimited(const Hit& hit, const HitTexts& texts)
+    {
+        char* out;
+        if (input_.size() <= RowWriter::kTextRoom) {
+            out = Put(writer_.Begin(input_.size() + RowWriter::kRowRoom), input_);
+        } else {
+            writer_.Flush() += input_;
+            out = writer_.Begin(RowWriter::kRowRoom);
+        }
+        const char delimiter = options_.format == Format::Tsv ? '\t' : ',';
+        *out++ = delimiter;
+        out = Put(out, texts, texts.Numerator());
+        *out++ = delimiter;
+        out = Put(out, texts, texts.Denominator());
+        *out++ = delimiter;
+        out = Put(out, texts, texts.Fraction());
+        *out++ = delimiter;
+        if (plain_) {
+            out = Put(out, texts, texts.Ratio());
+            *out++ = delimiter;
+            out = Put(out, texts, texts.Value());
+        } else {
+            out = PutFieldEscaped(out, texts.Ratio(), options_.format);
+            *out++ = delimiter;
+            out = PutFieldEscaped(out, texts.Value(), options_.format);
+        }
+        if (options_.cf) {
+            writer_.End(out);
+            scratch_.clear();
+            AppendTerms(scratch_, hit.p, hit.q, false);
+            AppendField(writer_.Flush(), scratch_, options_.format, false);
+            out = writer_.Begin(1);
+        }
+        *out = '\n';
+        writer_.End(out + 1);
+    }
+
+    RowWriter& writer_;
+    const Options& options_;
+    const TargetDecimals target_;
+    const char separator_;
+    const bool plain_;
+    const std::int64_t maxDenominator_;
+    const std::string_view input_;  // tsv and csv: the input field, escaped
+    std::size_t count_ = 0;
+    std::string scratch_;
+};
 
 void AppendText(std::string& out, const Answer& answer, const Options& options, bool first)
 {
@@ -238,16 +323,16 @@ void AppendText(std::string& out, const Answer& answer, const Options& options, 
     }
 }
 
-void AppendJson(std::string& out, const Answer& answer, const Options& options, char separator)
+// The json object up to its first row: the input and the target as the
+// value line renders a fraction's value, narrowed to double. A target
+// beyond the double range (999 nines) narrows to infinity, said explicitly:
+// the conversion itself would be undefined.
+void PutJsonHead(RowWriter& writer, const Answer& answer, char separator)
 {
-    // The target as the value line renders a fraction's value: narrowed to
-    // double. A target beyond the double range (999 nines) narrows to
-    // infinity, said explicitly: the conversion itself would be undefined.
     const bool beyondDouble = answer.target > std::numeric_limits<double>::max();
     char target[kFloatTextSize];
     const char* targetEnd = WriteDoubleToStr(
         target, beyondDouble ? std::numeric_limits<double>::infinity() : static_cast<double>(answer.target), separator);
-    RowWriter writer(out);
     writer.End(Put(writer.Begin(RowWriter::kRowRoom), "{\"input\":"));
     if (answer.inputPlain && answer.input.size() <= RowWriter::kTextRoom) {
         writer.PutPlainString(answer.input);
@@ -256,9 +341,8 @@ void AppendJson(std::string& out, const Answer& answer, const Options& options, 
     }
     char* text = Put(writer.Begin(RowWriter::kRowRoom), ",\"target\":");
     // A real's text needs no escape but for its separator.
-    const bool plain = separator != '"' && separator != '\\';
     const std::string_view targetText(target, static_cast<std::size_t>(targetEnd - target));
-    if (plain) {
+    if (JsonPlainSeparator(separator)) {
         *text = '"';
         text = Put(text + 1, targetText);
         *text++ = '"';
@@ -268,33 +352,11 @@ void AppendJson(std::string& out, const Answer& answer, const Options& options, 
         writer.PutJsonString(targetText);
     }
     writer.End(Put(writer.Begin(RowWriter::kRowRoom), ",\"fractions\":["));
-    for (std::size_t i = 0; i < answer.rows.size(); ++i) {
-        const Row& row = answer.rows[i];
-        char* p = writer.Begin(RowWriter::kRowRoom);
-        if (i > 0) *p++ = ',';
-        p = Put(p, "{\"p\":");
-        p = Put(p, row.texts, row.texts.Numerator());
-        p = Put(p, ",\"q\":");
-        p = Put(p, row.texts, row.texts.Denominator());
-        p = Put(p, ",\"fraction\":");
-        p = PutQuoted(p, row.texts, row.texts.Fraction(), true);
-        p = Put(p, ",\"ratio\":");
-        p = PutQuoted(p, row.texts, row.texts.Ratio(), plain);
-        p = Put(p, ",\"value\":");
-        p = PutQuoted(p, row.texts, row.texts.Value(), plain);
-        p = Put(p, ",\"decimals\":");
-        const std::int32_t agreeing = row.texts.AgreeingDecimals();
-        p = agreeing < 0 ? Put(p, "null") : WriteIntToStr(p, agreeing);
-        if (options.cf) {
-            writer.End(p);
-            std::string& terms = writer.Flush();
-            terms += ",\"cf\":";
-            AppendTerms(terms, row.hit.p, row.hit.q, true);
-            p = writer.Begin(1);
-        }
-        *p = '}';
-        writer.End(p + 1);
-    }
+}
+
+// The rest of the json object after its rows: the search's error, if any.
+void PutJsonTail(RowWriter& writer, const Answer& answer)
+{
     char* end = Put(writer.Begin(RowWriter::kRowRoom), "]");
     if (answer.error) {
         writer.End(Put(end, ",\"error\":"));
@@ -302,6 +364,38 @@ void AppendJson(std::string& out, const Answer& answer, const Options& options, 
         end = writer.Begin(RowWriter::kRowRoom);
     }
     writer.End(Put(end, "}\n"));
+}
+
+// Solve for json, tsv and csv, each row written as the search finds it.
+void AnswerInMachineFormat(std::string& out, Answer& answer, std::string_view text, const Options& options,
+                           std::optional<std::int32_t> maxDenominator, char separator)
+{
+    answer.target = ParseTarget(text);
+    RowWriter writer(out);
+    std::string escaped;
+    std::string_view input;
+    bool plain;
+    if (options.format == Format::Json) {
+        PutJsonHead(writer, answer, separator);
+        plain = JsonPlainSeparator(separator);
+    } else {
+        // Digits and separators need no escape in tsv; csv quotes a comma.
+        const bool asItIs = answer.inputPlain && options.format == Format::Tsv;
+        if (!asItIs) AppendField(escaped, answer.input, options.format, true);
+        input = asItIs ? answer.input : std::string_view(escaped);
+        plain = options.format == Format::Tsv ? separator != '\\' && separator != '\t'
+                                              : separator != ',' && separator != '"';
+    }
+    MachineRows rows(writer, options, answer.target, separator, plain, maxDenominator, input);
+    // One pointer captured: the handler fits the std::function's own
+    // storage, so no number costs an allocation for it.
+    MachineRows* const shared = &rows;
+    try {
+        FindHits(answer.target, [shared](const Hit& hit) { shared->Add(hit); });
+    } catch (const std::overflow_error& error) {
+        answer.error = error.what();
+    }
+    if (options.format == Format::Json) PutJsonTail(writer, answer);
     writer.Flush();
 }
 
@@ -346,26 +440,24 @@ std::string HeaderRow(const Options& options)
     return out;
 }
 
-void AppendRendering(std::string& out, const Answer& answer, const Options& options, bool first, char separator)
+void AppendAnswer(std::string& out, Answer& answer, std::string_view input, std::string_view text,
+                  const Options& options, std::optional<std::int32_t> maxDenominator, bool first, char separator,
+                  bool inputPlain)
 {
-    switch (options.format) {
-        case Format::Text: AppendText(out, answer, options, first); return;
-        case Format::Json: AppendJson(out, answer, options, separator); return;
-        case Format::Tsv:
-        case Format::Csv: break;
+    if (options.format != Format::Text) {
+        answer.input = input;
+        answer.inputPlain = inputPlain;
+        answer.rows.clear();
+        answer.error.reset();
+        AnswerInMachineFormat(out, answer, text, options, maxDenominator, separator);
+        return;
     }
-    if (answer.rows.empty()) return;
-    // Digits and separators need no escape in tsv; csv quotes a comma.
-    std::string escaped;
-    const bool asItIs = answer.inputPlain && options.format == Format::Tsv;
-    if (!asItIs) AppendField(escaped, answer.input, options.format, true);
-    const std::string_view input = asItIs ? answer.input : std::string_view(escaped);
-    std::string scratch;
-    const bool plain =
-        options.format == Format::Tsv ? separator != '\\' && separator != '\t' : separator != ',' && separator != '"';
-    RowWriter writer(out);
-    for (const Row& row : answer.rows) AppendDelimitedRow(writer, input, row, options, plain, scratch);
-    writer.Flush();
+    Solve(answer, input, text, separator, inputPlain);
+    if (maxDenominator) {
+        // --max-den ends the list early: the rows come by increasing q.
+        std::erase_if(answer.rows, [&](const Row& row) { return row.hit.q > *maxDenominator; });
+    }
+    AppendText(out, answer, options, first);
 }
 
 }  // namespace rationary::cli

@@ -1,5 +1,6 @@
 // One number's answer and its renderings in the four output formats, written
-// into the caller's buffer: no string of its own per field or per row.
+// into the caller's buffer: no string of its own per field or per row, and
+// in the machine formats no row kept, each written from its hit.
 #pragma once
 
 #include <cstdint>
@@ -30,8 +31,8 @@ struct Answer {
     // The input is digits with '.' or ',' only (the strict check passed):
     // a JSON string or a tsv field as it stands.
     bool inputPlain = false;
-    Extended target;  // the target value of the text
-    std::vector<Row> rows;
+    Extended target;                   // the target value of the text
+    std::vector<Row> rows;             // those of Solve; AppendAnswer keeps them for text only
     std::optional<std::string> error;  // the search's own message, when it ended with one
 };
 
@@ -54,9 +55,15 @@ void AppendField(std::string& out, std::string_view field, Format format, bool f
 // The header row of tsv and csv, with its line end; nothing for the others.
 void AppendHeaderRow(std::string& out, const Options& options);
 std::string HeaderRow(const Options& options);
-// Everything the answer writes to standard output, line ends included,
-// appended to out. For text, first is false from the second shown number on
-// (a blank line separates numbers). The separator renders the target (json).
-void AppendRendering(std::string& out, const Answer& answer, const Options& options, bool first, char separator);
+// Solve, and everything the answer writes to standard output, line ends
+// included, appended to out: the rows of json, tsv and csv as the search
+// finds them (answer.rows stays empty), those of text once all are found
+// (its columns are as wide as the widest). Rows with q above maxDenominator
+// are left out. For text, first is false from the second shown number on (a
+// blank line separates numbers). The separator renders the lines and the
+// target (json).
+void AppendAnswer(std::string& out, Answer& answer, std::string_view input, std::string_view text,
+                  const Options& options, std::optional<std::int32_t> maxDenominator, bool first, char separator,
+                  bool inputPlain);
 
 }  // namespace rationary::cli

@@ -86,12 +86,7 @@ public:
                 return outcome;
             }
         }
-        Solve(answer_, shown, text.kept, separator_, plain);
-        if (maxDenominator_) {
-            // --max-den ends the list early: the rows come by increasing q.
-            std::erase_if(answer_.rows, [&](const Row& row) { return row.hit.q > *maxDenominator_; });
-        }
-        AppendRendering(out, answer_, options_, first, separator_);
+        AppendAnswer(out, answer_, shown, text.kept, options_, maxDenominator_, first, separator_, plain);
         outcome.answered = true;
         if (answer_.error) outcome.message = QuoteForMessage(shown) + ": " + *answer_.error;
         return outcome;

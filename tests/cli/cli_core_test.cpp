@@ -3,6 +3,8 @@
 // escaping of texts and the argument rules.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -137,6 +139,69 @@ TEST(ContinuedFraction, CanonicalExpansions)
     EXPECT_EQ(ContinuedFractionText(9223372036854775806, 1), "[9223372036854775806]");
     EXPECT_EQ(ContinuedFraction(75025, 46368),
               std::vector<std::int64_t>({1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2}));
+}
+
+// json, tsv and csv write each row as the search finds it; text keeps the
+// rows (Solve). Both list the same rows with the same texts: the machine
+// formats' rows are rebuilt here, field by field, from the rows Solve keeps,
+// with --max-den, a too-large error after a row and the separators that
+// need escapes (of the printable ones --decimal-separator takes).
+TEST(AppendAnswer, MachineRowsAreTheRowsSolveKeeps)
+{
+    const std::string nines(999, '9');
+    const std::string targets[] = {"3.14159", "0,75", "0.001", "0", "140737488355327.00000762939453125", nines};
+    for (const std::string& target : targets) {
+        for (const char separator : {'.', ',', '"', '\\'}) {
+            Answer kept;
+            Solve(kept, target, target, separator, true);
+            for (const std::optional<std::int32_t> maxDenominator :
+                 {std::optional<std::int32_t>(), std::optional(113)}) {
+                for (const Format format : {Format::Json, Format::Tsv, Format::Csv}) {
+                    std::string rows;
+                    for (const Row& row : kept.rows) {
+                        if (maxDenominator && row.hit.q > *maxDenominator) continue;
+                        if (format == Format::Json) {
+                            if (!rows.empty()) rows += ',';
+                            const std::int32_t agreeing = row.texts.AgreeingDecimals();
+                            rows += "{\"p\":" + std::to_string(row.hit.p) + ",\"q\":" + std::to_string(row.hit.q) +
+                                    ",\"fraction\":" + JsonString(row.texts.Fraction()) +
+                                    ",\"ratio\":" + JsonString(row.texts.Ratio()) +
+                                    ",\"value\":" + JsonString(row.texts.Value()) +
+                                    ",\"decimals\":" + (agreeing < 0 ? "null" : std::to_string(agreeing)) + "}";
+                        } else {
+                            AppendField(rows, target, format, true);
+                            for (const std::string& field :
+                                 {std::to_string(row.hit.p), std::to_string(row.hit.q),
+                                  std::string(row.texts.Fraction()), std::string(row.texts.Ratio()),
+                                  std::string(row.texts.Value())}) {
+                                AppendField(rows, field, format, false);
+                            }
+                            rows += '\n';
+                        }
+                    }
+                    Options options;
+                    options.format = format;
+                    Answer streamed;
+                    std::string out = "before";
+                    AppendAnswer(out, streamed, target, target, options, maxDenominator, true, separator, true);
+                    SCOPED_TRACE(target.substr(0, 40) + " with '" + separator + "', format " +
+                                 std::to_string(static_cast<int>(format)));
+                    EXPECT_EQ(streamed.error, kept.error);
+                    EXPECT_TRUE(streamed.rows.empty());
+                    ASSERT_EQ(out.substr(0, 6), "before");
+                    if (format != Format::Json) {
+                        EXPECT_EQ(out.substr(6), rows);
+                        continue;
+                    }
+                    const std::string list = "\"fractions\":[";
+                    const std::size_t start = out.find(list);
+                    ASSERT_NE(start, std::string::npos) << out;
+                    EXPECT_EQ(out.substr(start + list.size()),
+                              rows + "]" + (kept.error ? ",\"error\":" + JsonString(*kept.error) : "") + "}\n");
+                }
+            }
+        }
+    }
 }
 
 Command Parse(std::vector<std::string_view> arguments) { return ParseArguments(arguments); }
