@@ -13,10 +13,13 @@
 #   bench/cli_compare.sh BUILD_DIR [COUNTS] [WALK] [RUNS]
 # e.g. bench/cli_compare.sh build "10000 100000" 2000 20
 # Figures are processor seconds (user + system) of the processes: on a busy
-# machine the steadier figure; wall-clock times are shown beside them. Each
-# per-number figure is the median of three runs.
+# machine the steadier figure; wall-clock times are shown beside them.
+# json, tsv and the walk run in turn, ROUNDS times (5 unless the environment
+# says otherwise), so that a change in the machine's speed meets all three
+# alike; each figure is the median of its runs, with the fastest run beside
+# it, and the ratios are given for both.
 set -euo pipefail
-build=$1 counts=${2:-10000 100000} walk_count=${3:-2000} runs=${4:-20}
+build=$1 counts=${2:-10000 100000} walk_count=${3:-2000} runs=${4:-20} rounds=${ROUNDS:-5}
 cli=$build/cli/rationary-cli driver=$build/tests/engine/engine_driver bench=$build/bench/engine_bench
 for program in "$cli" "$driver"; do
   [ -x "$program" ] || { echo "no program $program (build it first)" >&2; exit 2; }
@@ -58,6 +61,12 @@ measure3() {  # INPUT COMMAND...
   for _ in 1 2 3; do measure "$@" <"$input"; done | sort -n | sed -n 2p
 }
 
+# The median and the fastest of the "CPU WALL" lines in a file: prints
+# "MEDIAN_CPU MEDIAN_WALL FASTEST_CPU".
+median_fastest() {  # FILE
+  sort -n "$1" | awk '{ cpu[NR] = $1; wall[NR] = $2 } END { m = int((NR + 1) / 2); print cpu[m], wall[m], cpu[1] }'
+}
+
 # The same pipeline as engine_bench's: contfrac, contfracpnqn, the bound test
 # on each convergent with q < 100000, over exact rationals N / 10^k.
 gp_script() {  # NUMBERS_FILE TARGETS_FILE SCRIPT_FILE
@@ -78,22 +87,32 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", a / b }'; }
 echo "rationary-cli side by side (processor time per number, microseconds; wall in brackets)"
 for count in $counts; do
   numbers "$count" >"$work/numbers.txt"
-  read -r json_cpu json_wall < <(measure3 "$work/numbers.txt" "$cli" --format=json)
-  read -r tsv_cpu tsv_wall < <(measure3 "$work/numbers.txt" "$cli" --format=tsv)
+  head -n "$walk_count" "$work/numbers.txt" >"$work/walk.txt"
+  walk_n=$(wc -l <"$work/walk.txt")
+  : >"$work/json.times"
+  : >"$work/tsv.times"
+  : >"$work/walk.times"
+  for _ in $(seq "$rounds"); do
+    measure "$cli" --format=json <"$work/numbers.txt" >>"$work/json.times"
+    measure "$cli" --format=tsv <"$work/numbers.txt" >>"$work/tsv.times"
+    measure "$driver" <"$work/walk.txt" >>"$work/walk.times"
+  done
+  read -r json_cpu json_wall json_best < <(median_fastest "$work/json.times")
+  read -r tsv_cpu tsv_wall tsv_best < <(median_fastest "$work/tsv.times")
+  read -r walk_cpu walk_wall walk_best < <(median_fastest "$work/walk.times")
   rows=$("$cli" --format=tsv --no-header <"$work/numbers.txt" | wc -l)
   json_us=$(per "$json_cpu" "$count") tsv_us=$(per "$tsv_cpu" "$count")
   slower_us=$(awk -v a="$json_us" -v b="$tsv_us" 'BEGIN { print (a > b ? a : b) }')
-
-  head -n "$walk_count" "$work/numbers.txt" >"$work/walk.txt"
-  walk_n=$(wc -l <"$work/walk.txt")
-  read -r walk_cpu walk_wall < <(measure3 "$work/walk.txt" "$driver")
   walk_us=$(per "$walk_cpu" "$walk_n")
+  json_best_us=$(per "$json_best" "$count") tsv_best_us=$(per "$tsv_best" "$count")
+  slower_best_us=$(awk -v a="$json_best_us" -v b="$tsv_best_us" 'BEGIN { print (a > b ? a : b) }')
+  walk_best_us=$(per "$walk_best" "$walk_n")
 
   echo
   echo "$count numbers ($rows rows):"
-  printf '  %-34s %12s  (%s)\n' "rationary-cli --format=json" "$json_us" "$(per "$json_wall" "$count")"
-  printf '  %-34s %12s  (%s)\n' "rationary-cli --format=tsv" "$tsv_us" "$(per "$tsv_wall" "$count")"
-  printf '  %-34s %12s  (%s)\n' "the walk (first $walk_n numbers)" "$walk_us" "$(per "$walk_wall" "$walk_n")"
+  printf '  %-34s %12s  (%s)  fastest %s\n' "rationary-cli --format=json" "$json_us" "$(per "$json_wall" "$count")" "$json_best_us"
+  printf '  %-34s %12s  (%s)  fastest %s\n' "rationary-cli --format=tsv" "$tsv_us" "$(per "$tsv_wall" "$count")" "$tsv_best_us"
+  printf '  %-34s %12s  (%s)  fastest %s\n' "the walk (first $walk_n numbers)" "$walk_us" "$(per "$walk_wall" "$walk_n")" "$walk_best_us"
   if [ "$have_gp" = 1 ]; then
     gp_script "$work/numbers.txt" "$work/targets.gp" "$work/run.gp"
     read -r gp_cpu gp_wall < <(measure3 /dev/null gp -q -f --default parisize=64000000 "$work/run.gp")
@@ -105,9 +124,11 @@ for count in $counts; do
     echo "  ratios: gp inside / slower format $(ratio "$gp_inside_us" "$slower_us")x (goal >= 10x)," \
       "gp whole / slower format $(ratio "$(per "$gp_cpu" "$count")" "$slower_us")x," \
       "walk / slower format $(ratio "$walk_us" "$slower_us")x (goal >= 1000x)"
+    echo "  fastest runs: walk / slower format $(ratio "$walk_best_us" "$slower_best_us")x"
   else
     echo "  gp (Debian package pari-gp) is not installed: PARI/GP not compared"
-    echo "  ratio: walk / slower format $(ratio "$walk_us" "$slower_us")x (goal >= 1000x)"
+    echo "  ratio: walk / slower format $(ratio "$walk_us" "$slower_us")x (goal >= 1000x)," \
+      "fastest runs $(ratio "$walk_best_us" "$slower_best_us")x"
   fi
 done
 

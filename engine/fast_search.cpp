@@ -1,5 +1,6 @@
 #include "fast_search.h"
 
+#include <array>
 #include <cstdint>
 
 #include "extended_bits.h"
@@ -75,22 +76,50 @@ bool CoprimeToDenominator(std::uint64_t p, std::uint64_t q)
     return m == 1;
 }
 
-// The walk's step at q for the one candidate p that can pass (p >= 0, q >= 1,
-// q x < 2^63): the same operations in the same order as TryDenominator's.
-// coprime: p and q are known to have no common divisor, so Euclid's answer
-// is known.
-bool TryCandidate(std::uint64_t p, std::uint64_t q, bool coprime, const Extended& x, const HitHandler& onHit)
-{
-    const Extended denominator = static_cast<Extended>(q);
-    const Extended c = static_cast<Extended>(static_cast<std::int64_t>(p)) / denominator;
-    const Extended e = Abs(c - x);
-    const Extended bound = HurwitzBound / (denominator * denominator);
-    if (e < bound && (coprime || CoprimeToDenominator(p, q))) {
-        onHit(Hit{static_cast<std::int64_t>(p), static_cast<std::int32_t>(q), c, ToFloat(e / bound)});
-        if (c == x) return true;
+// The walk's step at each candidate the convergents leave, its hits kept
+// and handed on only when the search is over (or the room is full): so the
+// integer and extended steps of the next candidates do not wait on what the
+// handler does with a hit.
+class Candidates {
+public:
+    Candidates(const Extended& x, const HitHandler& onHit) : x_(x), onHit_(onHit) {}
+
+    // The walk's step at q for the one candidate p that can pass (p >= 0,
+    // q >= 1, q x < 2^63): the same operations in the same order as
+    // TryDenominator's. coprime: p and q are known to have no common
+    // divisor, so Euclid's answer is known. True when the search ends there
+    // (an exact hit).
+    bool Try(std::uint64_t p, std::uint64_t q, bool coprime)
+    {
+        const Extended denominator = static_cast<Extended>(q);
+        const Extended c = static_cast<Extended>(static_cast<std::int64_t>(p)) / denominator;
+        const Extended e = Abs(c - x_);
+        const Extended bound = HurwitzBound / (denominator * denominator);
+        if (!(e < bound && (coprime || CoprimeToDenominator(p, q)))) return false;
+        hits_[count_++] = Hit{static_cast<std::int64_t>(p), static_cast<std::int32_t>(q), c, ToFloat(e / bound)};
+        if (count_ == kCapacity) Flush();
+        return c == x_;
     }
-    return false;
-}
+
+    // The hits kept so far handed on, in the order they were found.
+    void Flush()
+    {
+        const int count = count_;
+        count_ = 0;
+        for (int i = 0; i < count; ++i) onHit_(hits_[i]);
+    }
+
+private:
+    // More than the search ever finds: the denominators are at least the
+    // Fibonacci numbers, so about 25 convergents lie below kDenominatorEnd.
+    // A full room is handed on all the same.
+    static constexpr int kCapacity = 32;
+
+    const Extended& x_;
+    const HitHandler& onHit_;
+    std::array<Hit, kCapacity> hits_;
+    int count_ = 0;
+};
 
 // The partial quotients of x = significand / 2^shift, turned into the
 // convergents p_j / q_j (p_-1 = 1, p_0 = a_0, q_-1 = 0, q_0 = 1,
@@ -101,8 +130,8 @@ bool TryCandidate(std::uint64_t p, std::uint64_t q, bool coprime, const Extended
 // need not run.
 class Convergents {
 public:
-    Convergents(const Extended& x, const HitHandler& onHit, std::uint64_t significand, int shift)
-        : x_(x), onHit_(onHit), significand_(significand), shift_(shift)
+    Convergents(Candidates& candidates, std::uint64_t significand, int shift)
+        : candidates_(candidates), significand_(significand), shift_(shift)
     {
     }
 
@@ -114,7 +143,7 @@ public:
     bool Try(std::uint64_t q, std::uint64_t p)
     {
         const Nearest nearest = NearestNumerator(q, significand_, shift_);
-        return nearest.mayPass && TryCandidate(nearest.numerator, q, nearest.numerator == p, x_, onHit_);
+        return nearest.mayPass && candidates_.Try(nearest.numerator, q, nearest.numerator == p);
     }
     bool TryFirst() { return Try(1, currentNumerator_); }
 
@@ -150,8 +179,7 @@ public:
     }
 
 private:
-    const Extended& x_;
-    const HitHandler& onHit_;
+    Candidates& candidates_;
     const std::uint64_t significand_;
     const int shift_;
     std::uint64_t previous_ = 0;
@@ -217,8 +245,10 @@ void FindHits(const Extended& target, const HitHandler& onHit)
         return;
     }
     const int shift = 63 - value.exponent;
-    Convergents convergents(x, onHit, value.significand, shift);
+    Candidates candidates(x, onHit);
+    Convergents convergents(candidates, value.significand, shift);
     RunConvergents(value.significand, shift, convergents);
+    candidates.Flush();
 }
 
 void FindFractions(LineSink& fractions, LineSink& ratios, LineSink& values)
