@@ -115,8 +115,12 @@ for count in $counts; do
   printf '  %-34s %12s  (%s)  fastest %s\n' "the walk (first $walk_n numbers)" "$walk_us" "$(per "$walk_wall" "$walk_n")" "$walk_best_us"
   if [ "$have_gp" = 1 ]; then
     gp_script "$work/numbers.txt" "$work/targets.gp" "$work/run.gp"
-    read -r gp_cpu gp_wall < <(measure3 /dev/null gp -q -f --default parisize=64000000 "$work/run.gp")
-    gp_run=$(for _ in 1 2 3; do gp -q -f --default parisize=64000000 "$work/run.gp"; done | sort -n | sed -n 2p)
+    # gp's stack holds the whole list: 64 MB, or 256 bytes a number where
+    # that is more (a million numbers need about 128 MB).
+    gp_stack=$((count * 256 > 64000000 ? count * 256 : 64000000))
+    gp_options=(-q -f --default "parisize=$gp_stack")
+    read -r gp_cpu gp_wall < <(measure3 /dev/null gp "${gp_options[@]}" "$work/run.gp")
+    gp_run=$(for _ in 1 2 3; do gp "${gp_options[@]}" "$work/run.gp"; done | sort -n | sed -n 2p)
     read -r gp_ms gp_hits <<<"$gp_run"
     gp_inside_us=$(awk -v ms="$gp_ms" -v n="$count" 'BEGIN { printf "%.3f", ms / n * 1e3 }')
     printf '  %-34s %12s  (hits %s)\n' "PARI/GP timed inside gp" "$gp_inside_us" "$gp_hits"
