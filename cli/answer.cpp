@@ -13,13 +13,24 @@
 
 namespace rationary::cli {
 
-void Solve(Answer& answer, std::string_view input, std::string_view text, char separator, bool inputPlain)
+namespace {
+
+// The answer made ready for a new number: its input, its target read from
+// text, no rows and no error.
+void StartAnswer(Answer& answer, std::string_view input, std::string_view text, bool inputPlain)
 {
     answer.input = input;
     answer.inputPlain = inputPlain;
     answer.target = ParseTarget(text);
     answer.rows.clear();
     answer.error.reset();
+}
+
+}  // namespace
+
+void Solve(Answer& answer, std::string_view input, std::string_view text, char separator, bool inputPlain)
+{
+    StartAnswer(answer, input, text, inputPlain);
     // One pointer captured: the handler fits the std::function's own
     // storage, so no number costs an allocation for it.
     struct Context {
@@ -164,17 +175,6 @@ private:
 // A piece of texts, by one copy of fixed size.
 char* Put(char* out, const HitTexts& texts, std::string_view piece) { return texts.CopyPiece(out, piece); }
 
-// The count of agreeing decimals (0 to 18) in one or two digits.
-char* PutCount(char* out, std::int32_t count)
-{
-    if (count >= 10) {
-        *out++ = '1';
-        count -= 10;
-    }
-    *out = static_cast<char>('0' + count);
-    return out + 1;
-}
-
 // The rows of json, tsv and csv, each written from its hit's texts as the
 // search finds it: the texts rendered into one buffer of fixed size (one
 // call for all of them, on the stack) and copied from there into the row,
@@ -228,7 +228,7 @@ private:
             out = Put(out, ",\"decimals\":");
         }
         const std::int32_t agreeing = texts.AgreeingDecimals();
-        out = agreeing < 0 ? Put(out, "null") : PutCount(out, agreeing);
+        out = agreeing < 0 ? Put(out, "null") : WriteIntToStr(out, agreeing);
         if (options_.cf) {
             writer_.End(out);
             std::string& terms = writer_.Flush();
@@ -367,10 +367,9 @@ void PutJsonTail(RowWriter& writer, const Answer& answer)
 }
 
 // Solve for json, tsv and csv, each row written as the search finds it.
-void AnswerInMachineFormat(std::string& out, Answer& answer, std::string_view text, const Options& options,
+void AnswerInMachineFormat(std::string& out, Answer& answer, const Options& options,
                            std::optional<std::int32_t> maxDenominator, char separator)
 {
-    answer.target = ParseTarget(text);
     RowWriter writer(out);
     std::string escaped;
     std::string_view input;
@@ -445,11 +444,8 @@ void AppendAnswer(std::string& out, Answer& answer, std::string_view input, std:
                   bool inputPlain)
 {
     if (options.format != Format::Text) {
-        answer.input = input;
-        answer.inputPlain = inputPlain;
-        answer.rows.clear();
-        answer.error.reset();
-        AnswerInMachineFormat(out, answer, text, options, maxDenominator, separator);
+        StartAnswer(answer, input, text, inputPlain);
+        AnswerInMachineFormat(out, answer, options, maxDenominator, separator);
         return;
     }
     Solve(answer, input, text, separator, inputPlain);
