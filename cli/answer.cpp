@@ -9,7 +9,7 @@
 #include "engine/fast_search.h"
 #include "engine/render.h"
 #include "engine/target.h"
-#include "text.h"
+#include "escape.h"
 
 namespace rationary::cli {
 

@@ -27,7 +27,9 @@
 #include "output.h"
 #include "parallel.h"
 #include "separator.h"
-#include "text.h"
+#include "strict.h"
+#include "escape.h"
+#include "input.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "options.h"
 
-#include "text.h"
+#include "escape.h"
 
 #ifndef RATIONARY_CLI_VERSION
 #error "RATIONARY_CLI_VERSION must be defined by the build"

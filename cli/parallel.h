@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "output.h"
-#include "text.h"
+#include "input.h"
 
 namespace rationary::cli {
 

@@ -9,7 +9,8 @@
 #include "answer.h"
 #include "exact/describe.h"
 #include "options.h"
-#include "text.h"
+#include "escape.h"
+#include "input.h"
 
 namespace rationary::cli {
 

@@ -10,7 +10,9 @@
 
 #include "answer.h"
 #include "options.h"
-#include "text.h"
+#include "strict.h"
+#include "escape.h"
+#include "input.h"
 
 namespace {
 

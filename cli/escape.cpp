@@ -1,4 +1,4 @@
-#include "text.h"
+#include "escape.h"
 
 #include <array>
 #include <cstdint>
@@ -10,125 +10,12 @@ namespace {
 
 constexpr std::size_t kMessageBytes = 64;
 
-bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
-bool IsSeparator(char ch) { return ch == '.' || ch == ','; }
+}  // namespace
 
-std::string Hex2(unsigned char byte)
+std::string HexByte(unsigned char byte)
 {
     static constexpr char kDigits[] = "0123456789ABCDEF";
     return {kDigits[byte >> 4], kDigits[byte & 15]};
-}
-
-std::string CodePointName(char32_t codePoint)
-{
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string hex;
-    for (int shift = 20; shift >= 0; shift -= 4) {
-        const unsigned nibble = (codePoint >> shift) & 15;
-        if (!hex.empty() || nibble != 0 || shift < 16) hex += kDigits[nibble];
-    }
-    return "U+" + hex;
-}
-
-std::string Position(std::size_t index) { return " at character " + std::to_string(index + 1); }
-
-}  // namespace
-
-std::string ShownText(const InputText& text)
-{
-    if (!text.TooLong()) return text.kept;
-    return text.kept.substr(0, kReadLimit) + "...";
-}
-
-bool LineSplitter::EndLine(const LineHandler& onLine)
-{
-    if (lastWasCr_) {
-        // "\r\n": the carriage return belongs to the line end. It is the
-        // last kept byte unless the line was cut before it.
-        if (current_.kept.size() == current_.length) current_.kept.pop_back();
-        --current_.length;
-    }
-    const bool more = onLine(current_);
-    current_.kept.clear();
-    current_.length = 0;
-    started_ = false;
-    lastWasCr_ = false;
-    return more;
-}
-
-bool LineSplitter::Feed(std::string_view chunk, const LineHandler& onLine)
-{
-    while (!chunk.empty()) {
-        const std::size_t newline = chunk.find('\n');
-        const std::string_view part = chunk.substr(0, newline);
-        if (!part.empty()) {
-            started_ = true;
-            if (current_.kept.size() < keep_) {
-                current_.kept.append(part.substr(0, keep_ - current_.kept.size()));
-            }
-            current_.length += part.size();
-            lastWasCr_ = part.back() == '\r';
-        }
-        if (newline == std::string_view::npos) break;
-        if (!EndLine(onLine)) return false;
-        chunk.remove_prefix(newline + 1);
-    }
-    return true;
-}
-
-bool LineSplitter::Finish(const LineHandler& onLine)
-{
-    // A last line without '\n' is still a line; "\r" alone at the very end
-    // is kept as it is, since no line end follows it.
-    if (!started_) return true;
-    lastWasCr_ = false;
-    return EndLine(onLine);
-}
-
-std::optional<std::string> StrictRefusal(const InputText& text)
-{
-    const std::string_view kept = text.kept;
-    if (text.length == 0) return "empty";
-    if (!text.TooLong()) {
-        // The common case in one short pass: digits with one separator at most.
-        std::size_t separators = 0;
-        std::size_t i = 0;
-        for (; i < kept.size(); ++i) {
-            if (IsDigit(kept[i])) continue;
-            if (!IsSeparator(kept[i])) break;
-            ++separators;
-        }
-        if (i == kept.size() && separators <= 1 && separators < kept.size()) return std::nullopt;
-    }
-    bool separatorSeen = false;
-    bool digitSeen = false;
-    const std::size_t checked = kept.size() < kReadLimit ? kept.size() : kReadLimit;
-    for (std::size_t i = 0; i < checked; ++i) {
-        const char ch = kept[i];
-        if (IsDigit(ch)) {
-            digitSeen = true;
-            continue;
-        }
-        if (IsSeparator(ch)) {
-            if (separatorSeen) return std::string("second separator '") + ch + "'" + Position(i);
-            separatorSeen = true;
-            continue;
-        }
-        // Everything before i is ASCII, so the byte index is also the
-        // character index.
-        const auto byte = static_cast<unsigned char>(ch);
-        if (byte > 0x20 && byte < 0x7F) return std::string("'") + ch + "'" + Position(i);
-        if (byte == ' ') return "blank" + Position(i);
-        char32_t codePoint = 0;
-        const std::size_t sequence = Utf8SequenceLength(kept.substr(i), &codePoint);
-        if (sequence > 1) {
-            return "'" + std::string(kept.substr(i, sequence)) + "' (" + CodePointName(codePoint) + ")" + Position(i);
-        }
-        return "byte 0x" + Hex2(byte) + Position(i);
-    }
-    if (text.TooLong()) return "longer than " + std::to_string(kReadLimit) + " characters";
-    if (!digitSeen) return "no digit";
-    return std::nullopt;
 }
 
 std::size_t Utf8SequenceLength(std::string_view text, char32_t* codePoint)
@@ -185,7 +72,7 @@ std::string QuoteForMessage(std::string_view text)
         } else if (sequence == 0 || byte < 0x20 || byte == 0x7F || (codePoint >= 0x80 && codePoint < 0xA0)) {
             // Invalid UTF-8, a cut-off sequence at the end, or a control
             // character (C0, DEL, C1): one byte at a time in hex.
-            out += "\\x" + Hex2(byte);
+            out += "\\x" + HexByte(byte);
             i += 1;
             continue;
         } else {
@@ -252,7 +139,7 @@ void AppendJsonString(std::string& out, std::string_view text)
             case '\t': out += "\\t"; break;
             default:
                 if (byte < 0x20 || byte == 0x7F) {
-                    out += "\\u00" + Hex2(byte);
+                    out += "\\u00" + HexByte(byte);
                 } else {
                     out += static_cast<char>(byte);
                 }
