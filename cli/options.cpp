@@ -86,9 +86,16 @@ std::optional<Format> FormatNamed(std::string_view name)
     return std::nullopt;
 }
 
-// Separators the renderings can carry: one printable ASCII character, the
-// same rule the window applies to the locale's separator.
-bool IsUsableSeparator(std::string_view text) { return text.size() == 1 && text[0] > 0x20 && text[0] < 0x7F; }
+// Separators the renderings can carry: one printable ASCII character, a
+// blank included, but for what a reader would take for a part of the number
+// (a digit, a sign, the exponent's E or e).
+bool IsUsableSeparator(std::string_view text)
+{
+    if (text.size() != 1) return false;
+    const char c = text[0];
+    if (c < 0x20 || c >= 0x7F) return false;
+    return !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != 'E' && c != 'e';
+}
 
 // "auto" and "0" for one thread per processor (0 here), else 1 to kMaxJobs
 // in decimal digits.
@@ -113,8 +120,11 @@ Command ParseArguments(const std::vector<std::string_view>& arguments)
     bool optionsEnded = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
-        // Only "--" starts an option: there are no one-letter options, so
-        // "-2.5" is a NUMBER (refused for its sign, or 0 with --lenient).
+        // Only "--" starts an option, and "-h": there are no other
+        // one-letter options, so "-2.5" is a NUMBER (refused for its sign,
+        // or 0 with --lenient).
+        // "-h" is --help, as in every GNU program: no number is written so.
+        if (!optionsEnded && argument == "-h") return ShowHelp{};
         if (optionsEnded || !argument.starts_with("--")) {
             options.numbers.emplace_back(argument);
             continue;
@@ -174,7 +184,7 @@ Command ParseArguments(const std::vector<std::string_view>& arguments)
         if (name == "--decimal-separator") {
             if (!IsUsableSeparator(*value)) {
                 return UsageError{"invalid decimal separator " + QuoteForMessage(*value) +
-                                  " (one printable ASCII character)"};
+                                  " (one printable ASCII character, not a digit, a sign, E or e)"};
             }
             options.decimalSeparator = (*value)[0];
         }
