@@ -17,7 +17,8 @@ std::string HelpText()
 NUMBER than the Hurwitz bound 1/(sqrt(5)*q^2): the lines the Rationary window
 lists for it. With a query option, answer that question instead, exactly, on
 the number read exactly. With no NUMBER, or where NUMBER is -, read one number
-per line from standard input and answer each line as soon as it is read.
+per line from standard input and answer each line as soon as it is read (at
+a terminal: until the end of input, Ctrl+D).
 
 Queries (one at most; each reads the exact number syntax below):
       --best                 the closest fraction with q <= --max-den
@@ -41,12 +42,15 @@ Modifiers of the queries:
       --mixed                also show each fraction as a mixed number
 
 Output:
-      --format=FORMAT        text (the default), tsv, csv or json (JSON Lines)
+      --format=FORMAT        text (the default), tsv, csv or json (JSON Lines:
+                               one object a line)
       --no-header            leave out the header row of tsv and csv
       --cf                   add the continued fraction [a0; a1, ...] of each
                                fraction
-      --decimal-separator=C  render decimals with C; by default text uses the
-                               locale's separator, tsv, csv and json '.'
+      --decimal-separator=C  render decimals with C, one printable ASCII
+                               character (a blank too) but a digit, a sign,
+                               E or e; by default text uses the locale's
+                               separator, tsv, csv and json '.'
 
 Input and answering:
       --jobs=N               answer with N threads at once, the output still in
@@ -56,20 +60,22 @@ Input and answering:
                                with a query)
       --                     end the options: every later argument is a NUMBER
 
-      --help                 display this help and exit
+  -h, --help                 display this help and exit
       --version              output version information and exit
 
-Only arguments starting with -- are options, so -2.5 is a NUMBER.
+Only -h and the arguments starting with -- are options, so -2.5 is a NUMBER.
 
 Without a query a NUMBER is decimal digits with at most one '.' or ',', up to
-999 characters; any other text is reported on standard error and skipped,
-unless --lenient. The queries read, up to 10000 characters: an optional sign;
-digits with at most one '.' or ','; an exponent e-5; a repeating group at the
-end, 0.1(6) = 1/6; or a fraction 355/113; or a continued fraction [3; 7, 16].
-Exponents go up to 10000 in magnitude.
+999 characters; any other text is reported on standard error and skipped
+(--exact reads -2.5, 1/3 and 1e-5 exactly; --lenient reads every text as the
+window's entry does). The queries read, up to 10000 characters: an optional
+sign; digits with at most one '.' or ','; an exponent e-5; a repeating group at
+the end, 0.1(6) = 1/6; or a fraction 355/113; or a continued fraction
+[3; 7, 16]. Exponents go up to 10000 in magnitude.
 
-Exit status: 0 if every number was answered, 1 if a number was refused or was
-too large, a list was cut (or on a read or write error), 2 for a usage error.
+Exit status: 0 if every number was answered; 1 if a number was refused or its
+answer is incomplete (too large for the window's search, a list cut at 10000
+fractions), or reading or writing failed; 2 for a usage error.
 )";
 }
 

@@ -12,7 +12,8 @@
 #    Start-menu entry and the Apps entry;
 #  - PATH is left alone by that install; a silent install with /ADDTOPATH
 #    puts the folder on it, so that rationary-cli runs from any folder, and
-#    its uninstaller gives PATH back as it was.
+#    its uninstaller gives PATH back as it was; a PATH too long for the
+#    installer to change whole is left as it is, with exit status 2.
 #   installer_under_wine.sh INSTALLER.exe ZIP WINE_SH PREFIX OUT_DIR PROGRAM...
 set -euo pipefail
 # shellcheck source=tests/xvfb.sh
@@ -141,3 +142,22 @@ for ((t = 0; t < timeout_s * 10; t++)); do [ -e "$unix_target" ] || break; sleep
 for ((t = 0; t < 100; t++)); do [ "$(system_path)" = "$path_before" ] && break; sleep 0.1; done
 [ "$(system_path)" = "$path_before" ] || fail "after the uninstaller PATH is '$(system_path)', not '$path_before'"
 echo "uninstalled: PATH as it was before"
+
+# --- a PATH too long to change safely ---
+# The installer's strings hold 1024 characters: a longer PATH written back
+# from a cut copy would lose its end, so it must stay as it is.
+long_path="$path_before"
+while [ ${#long_path} -lt 1010 ]; do long_path="$long_path;C:\\Tools\\Folder${#long_path}"; done
+wine_run reg add "$environment" /v Path /t REG_EXPAND_SZ /d "$long_path" /f >/dev/null 2>&1 ||
+  fail "cannot set a long PATH"
+status=0
+wine_run "$installer" /S /ADDTOPATH || status=$?
+[ "$status" -eq 2 ] || fail "with a PATH of ${#long_path} characters /ADDTOPATH ended with status $status, not 2"
+[ "$(system_path)" = "$long_path" ] || fail "a PATH of ${#long_path} characters was changed to $(system_path)"
+[ -f "$unix_target/rationary-cli.exe" ] || fail "with a long PATH the programs were not installed"
+wine_run "$target\\Uninstall.exe" /S || fail "the uninstaller after the long PATH ended with status $?"
+for ((t = 0; t < timeout_s * 10; t++)); do [ -e "$unix_target" ] || break; sleep 0.1; done
+[ "$(system_path)" = "$long_path" ] || fail "the uninstaller changed the long PATH"
+wine_run reg add "$environment" /v Path /t REG_EXPAND_SZ /d "$path_before" /f >/dev/null 2>&1 ||
+  fail "cannot restore PATH"
+echo "a PATH of ${#long_path} characters: left as it was, status 2, the programs installed"
