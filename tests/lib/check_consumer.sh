@@ -40,7 +40,7 @@ expected=$scratch/expected.txt
 # find_package in CMake, C++17 and C++20; each prints the 3.14159 list and
 # loads the library of LIBRARY_DIR.
 consume() {
-  local name=$1 pc_dir=$2 package=$3 run_env=$4 flags standard out
+  local name=$1 pc_dir=$2 package=$3 run_env=$4 flags standard out loaded
   flags=$(PKG_CONFIG_PATH=$pc_dir pkg-config --cflags --libs rationary) ||
     fail "$name: pkg-config finds no rationary in $pc_dir"
   [ "$(PKG_CONFIG_PATH=$pc_dir pkg-config --modversion rationary)" = "$version" ] ||
@@ -52,7 +52,8 @@ consume() {
       fail "$name: the consumer does not build ${standard:-in the default standard} with pkg-config's flags: $flags"
     env $run_env "$out" 3.14159 >"$out.out" || fail "$name: the pkg-config consumer (${standard:-default}) failed"
     diff -u "$expected" "$out.out" >&2 || fail "$name: the pkg-config consumer (${standard:-default}) prints another list"
-    env $run_env ldd "$out" | grep -qF "$library_dir/librationary.so.1" ||
+    loaded=$(env $run_env ldd "$out")
+    grep -qF "$library_dir/librationary.so.1" <<<"$loaded" ||
       fail "$name: the pkg-config consumer does not load $library_dir/librationary.so.1"
   done
   for standard in 17 20; do
@@ -64,7 +65,8 @@ consume() {
       { cat "$out-build.log" >&2; fail "$name: the find_package consumer does not build in C++$standard"; }
     env $run_env "$out/consumer" 3.14159 >"$out.out" || fail "$name: the find_package consumer (C++$standard) failed"
     diff -u "$expected" "$out.out" >&2 || fail "$name: the find_package consumer (C++$standard) prints another list"
-    env $run_env ldd "$out/consumer" | grep -qF "$library_dir/librationary.so.1" ||
+    loaded=$(env $run_env ldd "$out/consumer")
+    grep -qF "$library_dir/librationary.so.1" <<<"$loaded" ||
       fail "$name: the find_package consumer does not load $library_dir/librationary.so.1"
   done
 }
@@ -75,8 +77,8 @@ consume installed "$library/pkgconfig" "-DCMAKE_PREFIX_PATH=$prefix" "LD_LIBRARY
 
 # The build tree's package and .pc, the library found where it was built
 # (no LD_LIBRARY_PATH: the run path of the build tree finds it).
-library_dir=$(find "$build" -maxdepth 2 -name librationary.so.1 -printf '%h\n' | head -n 1)
-[ -n "$library_dir" ] || fail "no librationary.so.1 in the build tree $build"
+library_dir=$(sed -n 's/^libdir=//p' "$build/lib/rationary.pc")
+[ -f "$library_dir/librationary.so.1" ] || fail "the build tree's rationary.pc names no folder with librationary.so.1: $library_dir"
 consume build-tree "$build/lib" "-DRationary_DIR=$build/lib" "LD_LIBRARY_PATH="
 
 # The library exports its interface under RATIONARY_1 (and the names added
