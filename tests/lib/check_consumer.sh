@@ -50,9 +50,9 @@ consume() {
     # shellcheck disable=SC2086  # the flags are words
     g++ $standard -Wall -Wextra -Werror -pedantic-errors "$source/main.cpp" $flags -o "$out" ||
       fail "$name: the consumer does not build ${standard:-in the default standard} with pkg-config's flags: $flags"
-    env $run_env "$out" 3.14159 >"$out.out" || fail "$name: the pkg-config consumer (${standard:-default}) failed"
+    env "$run_env" "$out" 3.14159 >"$out.out" || fail "$name: the pkg-config consumer (${standard:-default}) failed"
     diff -u "$expected" "$out.out" >&2 || fail "$name: the pkg-config consumer (${standard:-default}) prints another list"
-    loaded=$(env $run_env ldd "$out")
+    loaded=$(env "$run_env" ldd "$out")
     grep -qF "$library_dir/librationary.so.1" <<<"$loaded" ||
       fail "$name: the pkg-config consumer does not load $library_dir/librationary.so.1"
   done
@@ -63,9 +63,9 @@ consume() {
       { cat "$out.log" >&2; fail "$name: find_package(Rationary) fails"; }
     cmake --build "$out" >"$out-build.log" 2>&1 ||
       { cat "$out-build.log" >&2; fail "$name: the find_package consumer does not build in C++$standard"; }
-    env $run_env "$out/consumer" 3.14159 >"$out.out" || fail "$name: the find_package consumer (C++$standard) failed"
+    env "$run_env" "$out/consumer" 3.14159 >"$out.out" || fail "$name: the find_package consumer (C++$standard) failed"
     diff -u "$expected" "$out.out" >&2 || fail "$name: the find_package consumer (C++$standard) prints another list"
-    loaded=$(env $run_env ldd "$out/consumer")
+    loaded=$(env "$run_env" ldd "$out/consumer")
     grep -qF "$library_dir/librationary.so.1" <<<"$loaded" ||
       fail "$name: the find_package consumer does not load $library_dir/librationary.so.1"
   done
