@@ -95,6 +95,9 @@ public:
                 if (ExactSyntaxReads(text)) {
                     *outcome.message +=
                         " (--exact and the other queries read it exactly, --lenient as the window does)";
+                } else if (text.TooLong() && text.length <= rationary::exact::kMaxTextLength) {
+                    *outcome.message += " (--exact and the other queries read up to " +
+                                        std::to_string(rationary::exact::kMaxTextLength) + " characters)";
                 }
                 return outcome;
             }
