@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "vcl/qt/vcl.h"
+#include "vcl/vcl.h"
 #include "vcl_widgets_test_form_resources.h"
 
 class TWidgetTestForm : public vcl::TForm {

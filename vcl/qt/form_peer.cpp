@@ -1,9 +1,10 @@
-#include "vcl/qt/forms.h"
+#include "vcl/qt/form_peer.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QFont>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QRect>
 #include <QScreen>
@@ -14,16 +15,15 @@
 
 #include <algorithm>
 
-#include "vcl/qt/application.h"
-#include "vcl/qt/controls.h"
+#include "vcl/qt/text.h"
 
-namespace vcl {
+namespace vcl::qt {
 
 namespace {
 
 // The classic frame the forms were designed in.
-constexpr QMargins kModelFrame(TForm::BorderWidth, TForm::CaptionHeight + TForm::BorderWidth, TForm::BorderWidth,
-                               TForm::BorderWidth);
+constexpr QMargins kModelFrame(FormPeer::BorderWidth, FormPeer::CaptionHeight + FormPeer::BorderWidth,
+                               FormPeer::BorderWidth, FormPeer::BorderWidth);
 
 // How long after Show a window manager's frame may still arrive, and how
 // often it is looked for in that time besides the window's own events.
@@ -34,47 +34,54 @@ constexpr int kFramePollMilliseconds = 50;
 
 // The form's top-level widget. Its close box closes the form the way Close
 // does; the widget itself is never hidden or destroyed by closing.
-class TForm::FormWindow final : public QWidget {
+class FormPeer::Window final : public QWidget {
 public:
-    explicit FormWindow(TForm& form) : form_(form) {}
+    Window(FormPeer& peer, FormSite& site) : peer_(peer), site_(site) {}
 
 protected:
     void closeEvent(QCloseEvent* event) override
     {
         event->ignore();
-        form_.Close();
+        site_.CloseRequested();
     }
 
     bool event(QEvent* event) override
     {
         const bool handled = QWidget::event(event);
-        form_.WindowEvent(*event);
+        peer_.WindowEvent(*event);
         return handled;
     }
 
 private:
-    TForm& form_;
+    FormPeer& peer_;
+    FormSite& site_;
 };
 
-TForm::TForm(TComponent* Owner)
-    : TComponent(Owner),
-      window_(std::make_unique<FormWindow>(*this)),
+FormPeer::FormPeer(FormSite& site)
+    : site_(site),
+      window_(std::make_unique<Window>(*this, site)),
       outer_(window_->geometry().marginsAdded(kModelFrame))
 {
 }
 
-TForm::~TForm()
+FormPeer::~FormPeer()
 {
-    // The window goes first: it takes the child widgets with it, and with
-    // them every signal connection into the controls below.
-    destroying_ = true;
+    // The window takes the child widgets with it, and with them every signal
+    // connection into the control peers.
     window_.reset();
-    controls_.clear();
 }
 
-std::string TForm::Caption() const { return window_->windowTitle().toStdString(); }
+vcl::ControlPeer& FormPeer::CreateControl(TControlKind kind)
+{
+    controls_.push_back(std::make_unique<ControlPeer>(site_, kind, window_.get()));
+    return *controls_.back();
+}
 
-void TForm::SetCaption(const std::string& caption) { window_->setWindowTitle(QString::fromStdString(caption)); }
+QWidget* FormPeer::Native() const noexcept { return window_.get(); }
+
+std::string FormPeer::Caption() const { return window_->windowTitle().toStdString(); }
+
+void FormPeer::SetCaption(const std::string& caption) { window_->setWindowTitle(QString::fromStdString(caption)); }
 
 namespace {
 
@@ -83,7 +90,7 @@ namespace {
 // its caption, as screen readers expect of an application's window.
 QAccessibleInterface* FormAccessibility(const QString&, QObject* object)
 {
-    auto* window = dynamic_cast<TForm::FormWindow*>(object);
+    auto* window = dynamic_cast<FormPeer::Window*>(object);
     return window != nullptr ? new QAccessibleWidget(window, QAccessible::Window) : nullptr;
 }
 
@@ -95,35 +102,27 @@ void InstallFormAccessibility()
     QAccessible::installFactory(FormAccessibility);
 }
 
-bool TForm::FrameReported() const
+bool FormPeer::FrameReported() const
 {
     const QWindow* handle = window_->windowHandle();
     return handle != nullptr && window_->isVisible() && !handle->frameMargins().isNull();
 }
 
-QMargins TForm::Frame() const { return FrameReported() ? window_->windowHandle()->frameMargins() : kModelFrame; }
+QMargins FormPeer::Frame() const { return FrameReported() ? window_->windowHandle()->frameMargins() : kModelFrame; }
 
-int TForm::Left() const { return window_->geometry().x() - Frame().left(); }
-
-int TForm::Top() const { return window_->geometry().y() - Frame().top(); }
-
-int TForm::Width() const
+TBounds FormPeer::Bounds() const
 {
     const QMargins frame = Frame();
-    return window_->width() + frame.left() + frame.right();
+    const QRect client = window_->geometry();
+    return {client.x() - frame.left(), client.y() - frame.top(), client.width() + frame.left() + frame.right(),
+            client.height() + frame.top() + frame.bottom()};
 }
 
-int TForm::Height() const
-{
-    const QMargins frame = Frame();
-    return window_->height() + frame.top() + frame.bottom();
-}
+int FormPeer::ClientWidth() const { return window_->width(); }
 
-int TForm::ClientWidth() const { return window_->width(); }
+int FormPeer::ClientHeight() const { return window_->height(); }
 
-int TForm::ClientHeight() const { return window_->height(); }
-
-void TForm::ApplyOuter()
+void FormPeer::ApplyOuter()
 {
     const QMargins frame = Frame();
     const QRect client(outer_.x() + frame.left(), outer_.y() + frame.top(),
@@ -132,61 +131,50 @@ void TForm::ApplyOuter()
     window_->setGeometry(client);
 }
 
-void TForm::SetLeft(int left)
+void FormPeer::SetBounds(const TBounds& bounds)
 {
-    outer_.moveLeft(left);
+    outer_ = QRect(bounds.Left, bounds.Top, bounds.Width, bounds.Height);
     ApplyOuter();
 }
 
-void TForm::SetTop(int top)
+TFont FormPeer::Font() const
 {
-    outer_.moveTop(top);
-    ApplyOuter();
+    const QFont font = window_->font();
+    return {ToStdString(font.family()),
+            -(font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize()),
+            font.bold(),
+            font.italic(),
+            font.underline(),
+            font.strikeOut()};
 }
 
-void TForm::SetWidth(int width)
+void FormPeer::SetFontName(const std::string& name)
 {
-    outer_.setWidth(width);
-    ApplyOuter();
-}
-
-void TForm::SetHeight(int height)
-{
-    outer_.setHeight(height);
-    ApplyOuter();
-}
-
-QFont TForm::Font() const { return window_->font(); }
-
-void TForm::SetFont(const QFont& font) { window_->setFont(font); }
-
-void TForm::SetFontName(const std::string& name)
-{
-    QFont font = Font();
+    QFont font = window_->font();
     font.setFamily(QString::fromStdString(name));
-    SetFont(font);
+    window_->setFont(font);
 }
 
-void TForm::SetFontHeight(int height)
+void FormPeer::SetFontHeight(int height)
 {
-    QFont font = Font();
+    QFont font = window_->font();
     font.setPixelSize(-height);
-    SetFont(font);
+    window_->setFont(font);
 }
 
-void TForm::SetFontStyle(bool bold, bool italic, bool underline, bool strikeOut)
+void FormPeer::SetFontStyle(bool bold, bool italic, bool underline, bool strikeOut)
 {
-    QFont font = Font();
+    QFont font = window_->font();
     font.setBold(bold);
     font.setItalic(italic);
     font.setUnderline(underline);
     font.setStrikeOut(strikeOut);
-    SetFont(font);
+    window_->setFont(font);
 }
 
-bool TForm::Visible() const { return window_->isVisible(); }
+bool FormPeer::Visible() const { return window_->isVisible(); }
 
-void TForm::PlaceOnScreenCentre()
+void FormPeer::PlaceOnScreenCentre()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (screen == nullptr) return;
@@ -202,20 +190,20 @@ void TForm::PlaceOnScreenCentre()
     ApplyOuter();
 }
 
-void TForm::AdoptReportedFrame()
+void FormPeer::AdoptReportedFrame()
 {
     if (!placing_ || !FrameReported()) return;
     const QMargins frame = window_->windowHandle()->frameMargins();
     if (frame == adoptedFrame_) return;
     adoptedFrame_ = frame;
-    if (position_ == TPosition::poScreenCenter) {
+    if (centre_) {
         PlaceOnScreenCentre();
     } else {
         ApplyOuter();
     }
 }
 
-void TForm::WindowEvent(const QEvent& event)
+void FormPeer::WindowEvent(const QEvent& event)
 {
     switch (event.type()) {
         case QEvent::Move:
@@ -227,9 +215,10 @@ void TForm::WindowEvent(const QEvent& event)
     }
 }
 
-void TForm::Show()
+void FormPeer::Show(bool centre, const std::vector<vcl::ControlPeer*>& tabOrder)
 {
-    if (position_ == TPosition::poScreenCenter) PlaceOnScreenCentre();
+    centre_ = centre;
+    if (centre_) PlaceOnScreenCentre();
     if (!window_->isVisible()) {
         // A window manager frames the window after it is mapped and reports
         // the frame some time later; until then the window keeps the model.
@@ -247,43 +236,32 @@ void TForm::Show()
     window_->show();
     window_->activateWindow();
     if (window_->focusWidget() == nullptr) {
-        for (TWinControl* control : TabOrderList()) {
-            if (control->Widget()->focusPolicy() & Qt::TabFocus) {
-                control->SetFocus();
+        for (vcl::ControlPeer* control : tabOrder) {
+            auto* peer = static_cast<ControlPeer*>(control);
+            if (peer->TakesTabFocus()) {
+                peer->SetFocus();
                 break;
             }
         }
     }
 }
 
-void TForm::Close() noexcept
+void FormPeer::Hide() { window_->hide(); }
+
+void FormPeer::SetTabOrder(const std::vector<vcl::ControlPeer*>& tabOrder)
 {
-    if (Application->MainForm() == this) {
-        Application->Terminate();
-    } else {
-        window_->hide();
+    for (std::size_t i = 1; i < tabOrder.size(); ++i) {
+        QWidget::setTabOrder(tabOrder[i - 1]->Native(), tabOrder[i]->Native());
     }
 }
 
-TWinControl* TForm::ActiveControl() const
+vcl::ControlPeer* FormPeer::FocusedControl() const
 {
     const QWidget* focus = window_->focusWidget();
     for (const auto& control : controls_) {
-        if (control->Widget() == focus) return dynamic_cast<TWinControl*>(control.get());
+        if (control->Native() == focus) return control.get();
     }
     return nullptr;
 }
 
-void TForm::ApplyTabOrder()
-{
-    const std::vector<TWinControl*> list = TabOrderList();
-    for (std::size_t i = 1; i < list.size(); ++i) QWidget::setTabOrder(list[i - 1]->Widget(), list[i]->Widget());
-}
-
-TControl& TForm::InsertControl(std::unique_ptr<TControl> control)
-{
-    controls_.push_back(std::move(control));
-    return *controls_.back();
-}
-
-}  // namespace vcl
+}  // namespace vcl::qt
