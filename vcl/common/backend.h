@@ -11,6 +11,7 @@
 //                bounds, font, show, hide, tab order, focus.
 //   ControlPeer  one control's native control: bounds, text, read-only,
 //                lines, focus, accelerator buddy, click.
+// (FormPeer and ControlPeer are WindowPeers: bounds and the native window.)
 //
 // The other way, a backend tells a form what happened through the FormSite
 // the form handed it: the close box, a control's event (an edit's text
@@ -24,6 +25,8 @@
 //    destroyed, and it is destroyed before the objects that use them, so
 //    neither it nor they call back into a form once its destruction has
 //    begun (the form's FormSite is gone by then).
+//  - A control peer is asked only what its kind has: ReadOnly and the lines
+//    of a memo, SetBuddy of a label, Click of a button.
 //  - Nothing here lets an exception leave a toolkit frame: FormSite's calls
 //    are noexcept, and a window procedure that catches one hands it to
 //    FormSite::ReportException.
@@ -53,16 +56,32 @@ enum class TControlKind {
     Button,  // push button; '&' marks its Alt accelerator; its event: pressed
 };
 
-class ControlPeer {
+// What every object of a backend is: neither copied nor moved, destroyed
+// through the interface.
+class Peer {
 public:
-    ControlPeer() = default;
-    ControlPeer(const ControlPeer&) = delete;
-    ControlPeer& operator=(const ControlPeer&) = delete;
-    virtual ~ControlPeer() = default;
+    Peer(const Peer&) = delete;
+    Peer& operator=(const Peer&) = delete;
+    virtual ~Peer() = default;
 
-    virtual TControlKind Kind() const noexcept = 0;
+protected:
+    Peer() = default;
+};
+
+// A native window: a control, or a form's top-level window.
+class WindowPeer : public Peer {
+public:
+    // A control's rectangle in the client coordinates of its form; a form's
+    // outer rectangle, frame included, on the screen.
     virtual TBounds Bounds() const = 0;
     virtual void SetBounds(const TBounds& bounds) = 0;
+    // The native window, for the backend and for tests.
+    virtual NativeWidget Native() const noexcept = 0;
+};
+
+class ControlPeer : public WindowPeer {
+public:
+    virtual TControlKind Kind() const noexcept = 0;
     // A label's or button's caption, an edit's text, a memo's lines joined
     // by line feeds.
     virtual std::string Text() const = 0;
@@ -90,9 +109,6 @@ public:
 
     // A button's: presses it as a click by the user would (its event follows).
     virtual void Click() = 0;
-
-    // The native control, for the backend and for tests.
-    virtual NativeWidget Native() const noexcept = 0;
 };
 
 // What a form's window tells the form. Implemented by TForm.
@@ -109,22 +125,14 @@ protected:
     ~FormSite() = default;
 };
 
-class FormPeer {
+class FormPeer : public WindowPeer {
 public:
-    FormPeer() = default;
-    FormPeer(const FormPeer&) = delete;
-    FormPeer& operator=(const FormPeer&) = delete;
-    virtual ~FormPeer() = default;
-
     // A new native control in the window, owned by this peer; its events go
     // to the form's FormSite.
     virtual ControlPeer& CreateControl(TControlKind kind) = 0;
 
     virtual std::string Caption() const = 0;
     virtual void SetCaption(const std::string& caption) = 0;
-    // The outer rectangle, frame included.
-    virtual TBounds Bounds() const = 0;
-    virtual void SetBounds(const TBounds& bounds) = 0;
     virtual int ClientWidth() const = 0;
     virtual int ClientHeight() const = 0;
     // The smallest Width and Height a form description may give a form.
@@ -153,18 +161,10 @@ public:
     // The control that has, or will get when the window is active, the
     // focus; nullptr for none.
     virtual ControlPeer* FocusedControl() const = 0;
-
-    // The top-level window, for the backend and for tests.
-    virtual NativeWidget Native() const noexcept = 0;
 };
 
-class Backend {
+class Backend : public Peer {
 public:
-    Backend() = default;
-    Backend(const Backend&) = delete;
-    Backend& operator=(const Backend&) = delete;
-    virtual ~Backend() = default;
-
     // Starts the toolkit (or adopts one already running); raises
     // vcl::Exception, saying why and what to do, when it cannot.
     virtual void Start() = 0;

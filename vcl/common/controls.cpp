@@ -3,7 +3,6 @@
 #include "vcl/common/controls.h"
 
 #include "vcl/common/application.h"
-#include "vcl/common/bounds.h"
 #include "vcl/core/exception.h"
 #include "vcl/core/property_reader.h"
 
@@ -11,50 +10,14 @@ namespace vcl {
 
 // --- TControl ---
 
-TControl::TControl(TControlParent& parent, TControlKind kind)
-    : TComponent(&parent), parent_(parent), peer_(parent.Peer().CreateControl(kind))
+TControl::TControl(TControlParent& parent, TControlKind kind, std::string_view className)
+    : TComponent(&parent), className_(className), parent_(parent), peer_(parent.Peer().CreateControl(kind))
 {
 }
 
 void TControl::Fire(const TNotifyEvent& handler) noexcept
 {
     if (handler && parent_.EventsEnabled()) Application->CallHandler(handler, this);
-}
-
-int TControl::Left() const { return peer_.Bounds().Left; }
-
-int TControl::Top() const { return peer_.Bounds().Top; }
-
-int TControl::Width() const { return peer_.Bounds().Width; }
-
-int TControl::Height() const { return peer_.Bounds().Height; }
-
-void TControl::SetLeft(int left)
-{
-    TBounds bounds = peer_.Bounds();
-    bounds.Left = left;
-    peer_.SetBounds(bounds);
-}
-
-void TControl::SetTop(int top)
-{
-    TBounds bounds = peer_.Bounds();
-    bounds.Top = top;
-    peer_.SetBounds(bounds);
-}
-
-void TControl::SetWidth(int width)
-{
-    TBounds bounds = peer_.Bounds();
-    bounds.Width = width;
-    peer_.SetBounds(bounds);
-}
-
-void TControl::SetHeight(int height)
-{
-    TBounds bounds = peer_.Bounds();
-    bounds.Height = height;
-    peer_.SetBounds(bounds);
 }
 
 void TControl::SetAccessibleName(const std::string& name)
@@ -69,9 +32,22 @@ void TControl::SetAccessibleDescription(const std::string& description)
     accessibleDescription_ = description;
 }
 
+bool TControl::ReadTextOrEvent(std::string_view name, const PropertyReader& value, std::string_view textName,
+                               std::string_view eventName, TNotifyEvent* event)
+{
+    if (SameText(name, textName)) {
+        peer_.SetText(value.String());
+    } else if (event != nullptr && SameText(name, eventName)) {
+        *event = value.Handler();
+    } else {
+        return false;
+    }
+    return true;
+}
+
 bool TControl::ReadProperty(std::string_view name, const PropertyReader& value)
 {
-    if (ReadBounds(*this, name, value, 0, 0)) return true;
+    if (ReadBounds(name, value, 0, 0)) return true;
     if (SameText(name, "AccessibleName")) {
         SetAccessibleName(value.String());
     } else if (SameText(name, "AccessibleDescription")) {
@@ -99,7 +75,7 @@ bool TWinControl::ReadProperty(std::string_view name, const PropertyReader& valu
 
 // --- TLabel ---
 
-TLabel::TLabel(TControlParent& parent) : TControl(parent, TControlKind::Label) {}
+TLabel::TLabel(TControlParent& parent) : TControl(parent, TControlKind::Label, StaticClassName) {}
 
 std::string TLabel::Caption() const { return Peer().Text(); }
 
@@ -113,10 +89,7 @@ void TLabel::SetFocusControl(TWinControl* control)
 
 bool TLabel::ReadProperty(std::string_view name, const PropertyReader& value)
 {
-    if (SameText(name, "Caption")) {
-        SetCaption(value.String());
-        return true;
-    }
+    if (ReadTextOrEvent(name, value, "Caption", {}, nullptr)) return true;
     if (SameText(name, "FocusControl")) {
         focusControlName_ = value.Identifier();
         return true;
@@ -129,35 +102,30 @@ void TLabel::Loaded()
     if (focusControlName_.empty()) return;
     auto* target = dynamic_cast<TWinControl*>(Parent().FindComponent(focusControlName_));
     if (target == nullptr) {
-        throw Exception(Parent().Name() + "." + Name() + ".FocusControl: the form has no control " +
-                        focusControlName_ + " that can take the focus");
+        throw Exception(Parent().Name() + "." + Name() + ".FocusControl: the form has no control " + focusControlName_ +
+                        " that can take the focus");
     }
     SetFocusControl(target);
 }
 
 // --- TEdit ---
 
-TEdit::TEdit(TControlParent& parent) : TWinControl(parent, TControlKind::Edit) {}
+TEdit::TEdit(TControlParent& parent) : TWinControl(parent, TControlKind::Edit, StaticClassName) {}
 
 std::string TEdit::Text() const { return Peer().Text(); }
 
 void TEdit::SetText(const std::string& text) { Peer().SetText(text); }
 
+void TEdit::Notify() noexcept { Fire(OnChange); }
+
 bool TEdit::ReadProperty(std::string_view name, const PropertyReader& value)
 {
-    if (SameText(name, "Text")) {
-        SetText(value.String());
-    } else if (SameText(name, "OnChange")) {
-        OnChange = value.Handler();
-    } else {
-        return TWinControl::ReadProperty(name, value);
-    }
-    return true;
+    return ReadTextOrEvent(name, value, "Text", "OnChange", &OnChange) || TWinControl::ReadProperty(name, value);
 }
 
 // --- TMemo ---
 
-TMemo::TMemo(TControlParent& parent) : TWinControl(parent, TControlKind::Memo) {}
+TMemo::TMemo(TControlParent& parent) : TWinControl(parent, TControlKind::Memo, StaticClassName) {}
 
 std::string TMemo::Text() const { return Peer().Text(); }
 
@@ -192,7 +160,7 @@ std::string TMemoLines::operator[](int index) const
 
 // --- TButton ---
 
-TButton::TButton(TControlParent& parent) : TWinControl(parent, TControlKind::Button) {}
+TButton::TButton(TControlParent& parent) : TWinControl(parent, TControlKind::Button, StaticClassName) {}
 
 std::string TButton::Caption() const { return Peer().Text(); }
 
@@ -200,16 +168,11 @@ void TButton::SetCaption(const std::string& caption) { Peer().SetText(caption); 
 
 void TButton::Click() { Peer().Click(); }
 
+void TButton::Notify() noexcept { Fire(OnClick); }
+
 bool TButton::ReadProperty(std::string_view name, const PropertyReader& value)
 {
-    if (SameText(name, "Caption")) {
-        SetCaption(value.String());
-    } else if (SameText(name, "OnClick")) {
-        OnClick = value.Handler();
-    } else {
-        return TWinControl::ReadProperty(name, value);
-    }
-    return true;
+    return ReadTextOrEvent(name, value, "Caption", "OnClick", &OnClick) || TWinControl::ReadProperty(name, value);
 }
 
 }  // namespace vcl

@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "vcl/common/backend.h"
+#include "vcl/common/bounds.h"
 #include "vcl/core/classes.h"
 
 namespace vcl {
@@ -36,22 +37,17 @@ public:
     virtual TControl* FindComponent(std::string_view name) const noexcept = 0;
 };
 
-class TControl : public TComponent {
+// Left, Top, Width and Height (TWindowBounds) are client coordinates of the
+// form.
+class TControl : public TComponent, public TWindowBounds {
 public:
     TControlParent& Parent() const noexcept { return parent_; }
     ControlPeer& Peer() const noexcept { return peer_; }
     // The control's native control (a QWidget on Qt, a window on Win32), for
     // the stand-in and for tests.
     NativeWidget Widget() const noexcept { return peer_.Native(); }
-
-    int Left() const;
-    int Top() const;
-    int Width() const;
-    int Height() const;
-    void SetLeft(int left);
-    void SetTop(int top);
-    void SetWidth(int width);
-    void SetHeight(int height);
+    // The class name as form descriptions spell it ("TButton").
+    std::string_view ClassName() const final { return className_; }
 
     // What assistive technology announces for the control; nothing visible.
     const std::string& AccessibleName() const noexcept { return accessibleName_; }
@@ -73,12 +69,22 @@ public:
 
 protected:
     // Creates the native control of that kind in the parent's window.
-    TControl(TControlParent& parent, TControlKind kind);
+    TControl(TControlParent& parent, TControlKind kind, std::string_view className);
+
+    // Reads the property that holds the native control's text (textName:
+    // Caption, Text) and the one that holds the handler of its event
+    // (eventName: OnClick, OnChange; none when event is nullptr); false for
+    // any other name.
+    bool ReadTextOrEvent(std::string_view name, const PropertyReader& value, std::string_view textName,
+                         std::string_view eventName, TNotifyEvent* event);
 
     // Calls an event handler, unless it is empty or the form's events are off.
     void Fire(const TNotifyEvent& handler) noexcept;
 
 private:
+    WindowPeer& BoundsPeer() const noexcept override { return peer_; }
+
+    std::string_view className_;
     TControlParent& parent_;
     ControlPeer& peer_;  // owned by the parent's peer
     std::string accessibleName_;
@@ -112,7 +118,6 @@ class TLabel final : public TControl {
 public:
     static constexpr std::string_view StaticClassName = "TLabel";
     explicit TLabel(TControlParent& parent);
-    std::string_view ClassName() const override { return StaticClassName; }
 
     std::string Caption() const;
     void SetCaption(const std::string& caption);
@@ -140,7 +145,6 @@ class TEdit final : public TWinControl {
 public:
     static constexpr std::string_view StaticClassName = "TEdit";
     explicit TEdit(TControlParent& parent);
-    std::string_view ClassName() const override { return StaticClassName; }
 
     std::string Text() const;
     void SetText(const std::string& text);
@@ -148,7 +152,7 @@ public:
     TNotifyEvent OnChange;
 
     bool ReadProperty(std::string_view name, const PropertyReader& value) override;
-    void Notify() noexcept override { Fire(OnChange); }
+    void Notify() noexcept override;
 };
 
 class TMemo;
@@ -178,7 +182,6 @@ class TMemo final : public TWinControl {
 public:
     static constexpr std::string_view StaticClassName = "TMemo";
     explicit TMemo(TControlParent& parent);
-    std::string_view ClassName() const override { return StaticClassName; }
 
     TMemoLines Lines{*this};
 
@@ -200,7 +203,6 @@ class TButton final : public TWinControl {
 public:
     static constexpr std::string_view StaticClassName = "TButton";
     explicit TButton(TControlParent& parent);
-    std::string_view ClassName() const override { return StaticClassName; }
 
     std::string Caption() const;
     void SetCaption(const std::string& caption);
@@ -211,7 +213,7 @@ public:
     TNotifyEvent OnClick;
 
     bool ReadProperty(std::string_view name, const PropertyReader& value) override;
-    void Notify() noexcept override { Fire(OnClick); }
+    void Notify() noexcept override;
 };
 
 }  // namespace vcl

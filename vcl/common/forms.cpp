@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "vcl/common/application.h"
-#include "vcl/common/bounds.h"
 #include "vcl/core/property_reader.h"
 
 namespace vcl {
@@ -29,44 +28,6 @@ std::string_view TForm::ClassName() const
 std::string TForm::Caption() const { return peer_->Caption(); }
 
 void TForm::SetCaption(const std::string& caption) { peer_->SetCaption(caption); }
-
-int TForm::Left() const { return peer_->Bounds().Left; }
-
-int TForm::Top() const { return peer_->Bounds().Top; }
-
-int TForm::Width() const { return peer_->Bounds().Width; }
-
-int TForm::Height() const { return peer_->Bounds().Height; }
-
-void TForm::SetBounds(const TBounds& bounds) { peer_->SetBounds(bounds); }
-
-void TForm::SetLeft(int left)
-{
-    TBounds bounds = peer_->Bounds();
-    bounds.Left = left;
-    SetBounds(bounds);
-}
-
-void TForm::SetTop(int top)
-{
-    TBounds bounds = peer_->Bounds();
-    bounds.Top = top;
-    SetBounds(bounds);
-}
-
-void TForm::SetWidth(int width)
-{
-    TBounds bounds = peer_->Bounds();
-    bounds.Width = width;
-    SetBounds(bounds);
-}
-
-void TForm::SetHeight(int height)
-{
-    TBounds bounds = peer_->Bounds();
-    bounds.Height = height;
-    SetBounds(bounds);
-}
 
 int TForm::ClientWidth() const { return peer_->ClientWidth(); }
 
@@ -168,7 +129,7 @@ void TForm::ReportException(const std::exception& e) noexcept { Application->Sho
 
 bool TForm::ReadProperty(std::string_view name, const PropertyReader& value)
 {
-    if (ReadBounds(*this, name, value, peer_->MinWidth(), peer_->MinHeight())) return true;
+    if (ReadBounds(name, value, peer_->MinWidth(), peer_->MinHeight())) return true;
     if (SameText(name, "Caption")) {
         SetCaption(value.String());
     } else if (SameText(name, "Position")) {

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "vcl/common/backend.h"
+#include "vcl/common/bounds.h"
 #include "vcl/common/controls.h"
 #include "vcl/core/classes.h"
 #include "vcl/core/form_class.h"
@@ -38,7 +39,7 @@ enum class TPosition {
     poScreenCenter,  // centred on the primary screen when shown
 };
 
-class TForm : public TControlParent, private FormSite {
+class TForm : public TControlParent, public TWindowBounds, private FormSite {
 public:
     static constexpr std::string_view StaticClassName = "TForm";
 
@@ -51,14 +52,7 @@ public:
     std::string Caption() const;
     void SetCaption(const std::string& caption);
 
-    int Left() const;
-    int Top() const;
-    int Width() const;
-    int Height() const;
-    void SetLeft(int left);
-    void SetTop(int top);
-    void SetWidth(int width);
-    void SetHeight(int height);
+    // Left, Top, Width and Height (TWindowBounds): the outer rectangle.
     int ClientWidth() const;
     int ClientHeight() const;
     // The frame that Left, Top, Width and Height include: the reported one,
@@ -108,9 +102,9 @@ private:
     void ControlEvent(ControlPeer& control) noexcept override;
     void ReportException(const std::exception& e) noexcept override;
 
+    WindowPeer& BoundsPeer() const noexcept override { return *peer_; }
     std::vector<TWinControl*> TabOrderList() const;
     std::vector<ControlPeer*> TabOrderPeers() const;
-    void SetBounds(const TBounds& bounds);
 
     std::unique_ptr<FormPeer> peer_;  // destroyed before controls_, see ~TForm
     std::vector<std::unique_ptr<TControl>> controls_;

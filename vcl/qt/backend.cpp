@@ -179,7 +179,7 @@ public:
 
     bool DestroysWindowsAtExit() const noexcept override { return false; }
 
-    std::unique_ptr<vcl::FormPeer> CreateForm(FormSite& site) override { return std::make_unique<FormPeer>(site); }
+    std::unique_ptr<vcl::FormPeer> CreateForm(FormSite& site) override { return CreateFormPeer(site); }
 
     std::span<const unsigned char> FormResource(const std::string& name) override { return FindResource(name); }
 
@@ -211,8 +211,7 @@ public:
         QWidget* parent = QApplication::activeWindow();
         if (parent == nullptr && mainForm != nullptr) parent = mainForm->Native();
         QMessageBox box(request.Kind == TMessageKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
-                        QString::fromUtf8(request.Caption), QString::fromUtf8(request.Text), QMessageBox::Ok,
-                        parent);
+                        QString::fromUtf8(request.Caption), QString::fromUtf8(request.Text), QMessageBox::Ok, parent);
         box.setTextFormat(Qt::PlainText);
         box.exec();
         return true;

@@ -15,6 +15,8 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <memory>
+#include <string>
 
 #include "vcl/qt/text.h"
 
@@ -97,119 +99,122 @@ QWidget* CreateWidget(TControlKind kind, QWidget* window)
     return nullptr;
 }
 
+// One widget; what a kind does not have is never asked of it (the
+// classes of controls.h ask each kind only its own).
+class Peer final : public ControlPeer {
+public:
+    Peer(FormSite& site, TControlKind kind, QWidget* window)
+        : site_(site), kind_(kind), widget_(CreateWidget(kind, window))
+    {
+        if (kind_ == TControlKind::Edit) {
+            // textChanged, unlike textEdited, also reports changes made by SetText.
+            QObject::connect(As<QLineEdit>(), &QLineEdit::textChanged, widget_, [this] { site_.ControlEvent(*this); });
+        } else if (kind_ == TControlKind::Button) {
+            QObject::connect(As<QPushButton>(), &QPushButton::clicked, widget_, [this] { site_.ControlEvent(*this); });
+        }
+    }
+
+    TControlKind Kind() const noexcept override { return kind_; }
+    QWidget* Native() const noexcept override { return widget_; }
+
+    TBounds Bounds() const override { return {widget_->x(), widget_->y(), widget_->width(), widget_->height()}; }
+
+    void SetBounds(const TBounds& bounds) override
+    {
+        if (bounds.Left != widget_->x() || bounds.Top != widget_->y()) widget_->move(bounds.Left, bounds.Top);
+        if (bounds.Width != widget_->width() || bounds.Height != widget_->height()) {
+            widget_->resize(bounds.Width, bounds.Height);
+        }
+    }
+
+    std::string Text() const override
+    {
+        switch (kind_) {
+            case TControlKind::Label: return ToStdString(As<QLabel>()->text());
+            case TControlKind::Edit: return ToStdString(As<QLineEdit>()->text());
+            case TControlKind::Memo: return ToStdString(As<QPlainTextEdit>()->toPlainText());
+            case TControlKind::Button: return ToStdString(As<QPushButton>()->text());
+        }
+        return {};
+    }
+
+    void SetText(const std::string& text) override
+    {
+        switch (kind_) {
+            case TControlKind::Label: As<QLabel>()->setText(ToQString(text)); break;
+            case TControlKind::Edit: As<QLineEdit>()->setText(ToQString(text)); break;
+            case TControlKind::Memo:
+                if (text.empty()) {
+                    As<QPlainTextEdit>()->clear();
+                } else {
+                    As<QPlainTextEdit>()->setPlainText(ToQString(text));
+                }
+                break;
+            // Qt reads '&' in a button's text as the accelerator mark, as captions do.
+            case TControlKind::Button: As<QPushButton>()->setText(ToQString(text)); break;
+        }
+    }
+
+    void SetAccessibleName(const std::string& name) override { widget_->setAccessibleName(ToQString(name)); }
+
+    void SetAccessibleDescription(const std::string& description) override
+    {
+        widget_->setAccessibleDescription(ToQString(description));
+    }
+
+    bool Focused() const override { return widget_->hasFocus(); }
+    void SetFocus() override { widget_->setFocus(Qt::OtherFocusReason); }
+
+    bool ReadOnly() const override { return As<QPlainTextEdit>()->isReadOnly(); }
+
+    void SetReadOnly(bool readOnly) override
+    {
+        auto* memo = As<QPlainTextEdit>();
+        memo->setReadOnly(readOnly);
+        // Read-only still lets the user select with mouse and keyboard (Ctrl+A
+        // included) and copy; setReadOnly alone would allow the mouse only.
+        memo->setTextInteractionFlags(readOnly ? Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard
+                                               : Qt::TextEditorInteraction);
+    }
+
+    void AddLine(const std::string& line) override { As<QPlainTextEdit>()->appendPlainText(ToQString(line)); }
+
+    int LineCount() const override
+    {
+        const QTextDocument* document = As<QPlainTextEdit>()->document();
+        return document->isEmpty() ? 0 : document->blockCount();
+    }
+
+    std::string Line(int index) const override
+    {
+        return ToStdString(As<QPlainTextEdit>()->document()->findBlockByNumber(index).text());
+    }
+
+    void SetBuddy(ControlPeer* control) override
+    {
+        As<QLabel>()->setBuddy(control != nullptr ? control->Native() : nullptr);
+    }
+
+    void Click() override { As<QPushButton>()->click(); }
+
+private:
+    // The widget as the class its kind makes (CreateWidget).
+    template <class Widget>
+    Widget* As() const noexcept
+    {
+        return static_cast<Widget*>(widget_);
+    }
+
+    FormSite& site_;
+    TControlKind kind_;
+    QWidget* widget_;  // owned by the form's window
+};
+
 }  // namespace
 
-ControlPeer::ControlPeer(FormSite& site, TControlKind kind, QWidget* window)
-    : site_(site), kind_(kind), widget_(CreateWidget(kind, window))
+std::unique_ptr<ControlPeer> CreateControlPeer(FormSite& site, TControlKind kind, QWidget* window)
 {
-    if (kind_ == TControlKind::Edit) {
-        // textChanged, unlike textEdited, also reports changes made by SetText.
-        QObject::connect(static_cast<QLineEdit*>(widget_), &QLineEdit::textChanged, widget_,
-                         [this] { site_.ControlEvent(*this); });
-    } else if (kind_ == TControlKind::Button) {
-        QObject::connect(static_cast<QPushButton*>(widget_), &QPushButton::clicked, widget_,
-                         [this] { site_.ControlEvent(*this); });
-    }
-}
-
-TBounds ControlPeer::Bounds() const { return {widget_->x(), widget_->y(), widget_->width(), widget_->height()}; }
-
-void ControlPeer::SetBounds(const TBounds& bounds)
-{
-    if (bounds.Left != widget_->x() || bounds.Top != widget_->y()) widget_->move(bounds.Left, bounds.Top);
-    if (bounds.Width != widget_->width() || bounds.Height != widget_->height()) {
-        widget_->resize(bounds.Width, bounds.Height);
-    }
-}
-
-std::string ControlPeer::Text() const
-{
-    switch (kind_) {
-        case TControlKind::Label: return ToStdString(static_cast<const QLabel*>(widget_)->text());
-        case TControlKind::Edit: return ToStdString(static_cast<const QLineEdit*>(widget_)->text());
-        case TControlKind::Memo: return ToStdString(static_cast<const QPlainTextEdit*>(widget_)->toPlainText());
-        case TControlKind::Button: return ToStdString(static_cast<const QPushButton*>(widget_)->text());
-    }
-    return {};
-}
-
-void ControlPeer::SetText(const std::string& text)
-{
-    switch (kind_) {
-        case TControlKind::Label: static_cast<QLabel*>(widget_)->setText(ToQString(text)); break;
-        case TControlKind::Edit: static_cast<QLineEdit*>(widget_)->setText(ToQString(text)); break;
-        case TControlKind::Memo: {
-            auto* memo = static_cast<QPlainTextEdit*>(widget_);
-            if (text.empty()) {
-                memo->clear();
-            } else {
-                memo->setPlainText(ToQString(text));
-            }
-            break;
-        }
-        case TControlKind::Button:
-            // Qt reads '&' in a button's text as the accelerator mark, as captions do.
-            static_cast<QPushButton*>(widget_)->setText(ToQString(text));
-            break;
-    }
-}
-
-void ControlPeer::SetAccessibleName(const std::string& name) { widget_->setAccessibleName(ToQString(name)); }
-
-void ControlPeer::SetAccessibleDescription(const std::string& description)
-{
-    widget_->setAccessibleDescription(ToQString(description));
-}
-
-bool ControlPeer::Focused() const { return widget_->hasFocus(); }
-
-void ControlPeer::SetFocus() { widget_->setFocus(Qt::OtherFocusReason); }
-
-bool ControlPeer::TakesTabFocus() const { return (widget_->focusPolicy() & Qt::TabFocus) != 0; }
-
-bool ControlPeer::ReadOnly() const
-{
-    return kind_ == TControlKind::Memo && static_cast<const QPlainTextEdit*>(widget_)->isReadOnly();
-}
-
-void ControlPeer::SetReadOnly(bool readOnly)
-{
-    if (kind_ != TControlKind::Memo) return;
-    auto* memo = static_cast<QPlainTextEdit*>(widget_);
-    memo->setReadOnly(readOnly);
-    // Read-only still lets the user select with mouse and keyboard (Ctrl+A
-    // included) and copy; setReadOnly alone would allow the mouse only.
-    memo->setTextInteractionFlags(readOnly ? Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard
-                                           : Qt::TextEditorInteraction);
-}
-
-void ControlPeer::AddLine(const std::string& line)
-{
-    if (kind_ == TControlKind::Memo) static_cast<QPlainTextEdit*>(widget_)->appendPlainText(ToQString(line));
-}
-
-int ControlPeer::LineCount() const
-{
-    if (kind_ != TControlKind::Memo) return 0;
-    const QTextDocument* document = static_cast<const QPlainTextEdit*>(widget_)->document();
-    return document->isEmpty() ? 0 : document->blockCount();
-}
-
-std::string ControlPeer::Line(int index) const
-{
-    if (kind_ != TControlKind::Memo) return {};
-    return ToStdString(static_cast<const QPlainTextEdit*>(widget_)->document()->findBlockByNumber(index).text());
-}
-
-void ControlPeer::SetBuddy(vcl::ControlPeer* control)
-{
-    if (kind_ != TControlKind::Label) return;
-    static_cast<QLabel*>(widget_)->setBuddy(control != nullptr ? control->Native() : nullptr);
-}
-
-void ControlPeer::Click()
-{
-    if (kind_ == TControlKind::Button) static_cast<QPushButton*>(widget_)->click();
+    return std::make_unique<Peer>(site, kind, window);
 }
 
 }  // namespace vcl::qt

@@ -102,9 +102,9 @@ char AcceleratorOf(const std::string& caption)
 ControlPeer::ControlPeer(FormSite& site, TControlKind kind, HWND__* window, int id) : site_(site), kind_(kind)
 {
     const WindowClass windowClass = ClassOf(kind);
-    handle_ = CreateWindowExW(windowClass.extendedStyle, windowClass.name, L"", WS_CHILD | WS_VISIBLE | windowClass.style,
-                              0, 0, 0, 0, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                              GetModuleHandleW(nullptr), nullptr);
+    handle_ = CreateWindowExW(windowClass.extendedStyle, windowClass.name, L"",
+                              WS_CHILD | WS_VISIBLE | windowClass.style, 0, 0, 0, 0, window,
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
     if (handle_ == nullptr) throw Exception(LastErrorText("Creating a " + Narrow(windowClass.name) + " window"));
     if (kind == TControlKind::Memo) {
         // No limit of 32767 characters.
@@ -113,17 +113,9 @@ ControlPeer::ControlPeer(FormSite& site, TControlKind kind, HWND__* window, int 
     }
 }
 
-TBounds ControlPeer::Bounds() const
-{
-    const RECT rect = ChildRect(handle_);
-    return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
-}
+TBounds ControlPeer::Bounds() const { return ToBounds(ChildRect(handle_)); }
 
-void ControlPeer::SetBounds(const TBounds& bounds)
-{
-    SetWindowPos(handle_, nullptr, bounds.Left, bounds.Top, bounds.Width, bounds.Height,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
-}
+void ControlPeer::SetBounds(const TBounds& bounds) { PlaceWindow(handle_, bounds); }
 
 std::string ControlPeer::Text() const
 {

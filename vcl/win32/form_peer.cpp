@@ -34,9 +34,9 @@ FormPeer::FormPeer(FormSite& site) : site_(site)
     // A sizeable window with a caption, the system menu, minimise and
     // maximise boxes; a control parent, so that the dialog manager walks
     // its controls.
-    window_ = CreateWindowExW(WS_EX_CONTROLPARENT, WindowClassName, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                              CW_USEDEFAULT, CW_USEDEFAULT, 320, 240, nullptr, nullptr, GetModuleHandleW(nullptr),
-                              this);
+    window_ =
+        CreateWindowExW(WS_EX_CONTROLPARENT, WindowClassName, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
+                        CW_USEDEFAULT, 320, 240, nullptr, nullptr, GetModuleHandleW(nullptr), this);
     if (window_ == nullptr) throw Exception(LastErrorText("Creating the form window"));
     ApplyFont();
 }
@@ -68,17 +68,9 @@ std::string FormPeer::Caption() const
 
 void FormPeer::SetCaption(const std::string& caption) { SetWindowTextW(window_, Widen(caption).c_str()); }
 
-TBounds FormPeer::Bounds() const
-{
-    const RECT rect = OuterRect(window_);
-    return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
-}
+TBounds FormPeer::Bounds() const { return ToBounds(OuterRect(window_)); }
 
-void FormPeer::SetBounds(const TBounds& bounds)
-{
-    SetWindowPos(window_, nullptr, bounds.Left, bounds.Top, bounds.Width, bounds.Height,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
-}
+void FormPeer::SetBounds(const TBounds& bounds) { PlaceWindow(window_, bounds); }
 
 int FormPeer::ClientWidth() const
 {
@@ -100,8 +92,7 @@ TMargins FormPeer::Frame() const
     RECT client{};
     GetClientRect(window_, &client);
     MapWindowPoints(window_, HWND_DESKTOP, reinterpret_cast<POINT*>(&client), 2);
-    return {client.left - outer.left, client.top - outer.top, outer.right - client.right,
-            outer.bottom - client.bottom};
+    return {client.left - outer.left, client.top - outer.top, outer.right - client.right, outer.bottom - client.bottom};
 }
 
 bool FormPeer::FrameReported() const { return Visible(); }

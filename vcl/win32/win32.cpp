@@ -38,4 +38,14 @@ std::string LastErrorText(std::string_view what)
     return text;
 }
 
+TBounds ToBounds(const RECT& rect) noexcept
+{
+    return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+}
+
+void PlaceWindow(HWND window, const TBounds& bounds) noexcept
+{
+    SetWindowPos(window, nullptr, bounds.Left, bounds.Top, bounds.Width, bounds.Height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 }  // namespace vcl::win32
