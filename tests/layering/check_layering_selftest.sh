@@ -43,6 +43,16 @@ fail|vcl/qt/forms.cpp|#include "vcl/win32/win32.h"
 fail|vcl/qt/forms.cpp|#include <windows.h>
 fail|vcl/win32/forms.cpp|#include <QWidget>
 fail|vcl/win32/forms.cpp|#include "vcl/qt/forms.h"
+fail|vcl/qt/form_peer.cpp|#include "vcl/common/forms.h"
+fail|vcl/win32/backend.cpp|#include "vcl/common/application.h"
+fail|vcl/headless/backend.cpp|#include <QWidget>
+fail|vcl/headless/backend.cpp|#include "vcl/vcl.h"
+fail|vcl/common/forms.cpp|#include "vcl/qt/form_peer.h"
+fail|vcl/common/controls.cpp|#include <QWidget>
+fail|vcl/core/resources.cpp|#include "vcl/common/backend.h"
+pass|vcl/qt/form_peer.cpp|#include "vcl/common/backend.h"
+pass|vcl/win32/backend.cpp|#include "vcl/common/geometry.h"
+pass|vcl/common/forms.cpp|#include "vcl/common/controls.h"
 fail|vcl/vcl.h|#include "engine/target.h"
 fail|cli/main.cpp|#include <QCoreApplication>
 fail|cli/main.cpp|#include "vcl/core/exception.h"
