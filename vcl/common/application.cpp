@@ -84,15 +84,22 @@ void TApplication::ReleaseForms() noexcept
 void TApplication::Run()
 {
     RequireInitialized();
+    // The forms go, and the toolkit stops, however the loop ends.
+    struct End {
+        TApplication& application;
+        ~End()
+        {
+            application.ReleaseForms();
+            application.terminated_ = false;
+            application.backend_->Stop();
+        }
+    } end{*this};
     if (mainForm_.form != nullptr && !terminated_) {
         // Showing runs no event handler, so Terminate cannot come before the
         // loop exists; every later one quits it.
         mainForm_.show();
         backend_->RunLoop(terminated_);
     }
-    ReleaseForms();
-    terminated_ = false;
-    backend_->Stop();
 }
 
 void TApplication::Terminate() noexcept
