@@ -55,8 +55,8 @@ TEST_F(HeadlessForm, DescriptionReachesTheNativeWindows)
     EXPECT_TRUE(form.Memo1->ReadOnly());
 
     // TabOrder, not the order of creation; labels take no focus.
-    const std::vector<vcl::headless::Window*> order{form.Memo1->Widget(), form.Edit1->Widget(),
-                                                    form.Button1->Widget(), form.Button2->Widget()};
+    const std::vector<vcl::headless::Window*> order{form.Memo1->Widget(), form.Edit1->Widget(), form.Button1->Widget(),
+                                                    form.Button2->Widget()};
     EXPECT_EQ(window.TabOrder, order);
 
     // The description's own Text = 'start' fired nothing: events wait for the end of loading.
