@@ -330,6 +330,16 @@ class Page {
     $("copy-lists").addEventListener("click", () => this.copyLists());
     $("copy-answer").addEventListener("click", () => this.copyAnswer());
     $("share").addEventListener("click", () => this.copyLink());
+    // The pictures' width, read when it changes rather than at every
+    // keystroke (a read forces the layout in the middle of an update).
+    this.pictureWidth = this.widthOf($("error-figure").clientWidth);
+    new ResizeObserver((entries) => {
+      const width = this.widthOf(entries[entries.length - 1].contentRect.width);
+      if (width !== this.pictureWidth) {
+        this.pictureWidth = width;
+        this.showPictures(this.answer);
+      }
+    }).observe($("error-figure"));
     this.showLists();
     this.showAnswer();
     document.documentElement.dataset.ready = "1";
@@ -394,7 +404,9 @@ class Page {
     // length (a field holds no line end), never read as an option. The
     // command line shown gives the same answer.
     const { status, out, err } = this.engine.companion(["--format=json", ...args], this.answerInput);
-    const messages = err.split("\n").filter((l) => l !== "" && !l.startsWith("Try 'rationary-cli --help'"));
+    // A terminal's pointers to --help mean nothing here: the page's fields are the options.
+    const messages = err.split("\n")
+      .filter((l) => l !== "" && !l.startsWith("Try 'rationary-cli --help'") && !l.startsWith("Usage: "));
     $("messages").textContent = messages.join("\n");
     $("messages").hidden = messages.length === 0;
     let answer = null;
@@ -416,11 +428,18 @@ class Page {
     this.showOutput();
   }
 
+  widthOf(pixels) {
+    return Math.max(320, Math.min(960, Math.round(pixels) || 640));
+  }
+
   keepAddress() {
     const q = questionFromPage();
     $("command").textContent = ["rationary-cli", ...withFormat(argumentsOf(q), q.format, q.separator), "--", q.x]
       .map(shellWord).join(" ");
-    history.replaceState(null, "", addressOf(q));
+    // The address follows once the person pauses: a history update costs
+    // as much as the lists themselves.
+    clearTimeout(this.addressTimer);
+    this.addressTimer = setTimeout(() => history.replaceState(null, "", addressOf(questionFromPage())), 150);
   }
 
   // The output in the chosen format, computed only while it is shown.
@@ -556,7 +575,7 @@ class Page {
       ? "Hover over a point, or Tab to the plot and move with the arrow keys."
       : "";
     // The pictures' own width, so that their text keeps its size.
-    const width = Math.max(320, Math.min(960, Math.round($("error-figure").clientWidth) || 640));
+    const width = this.pictureWidth;
     drawErrorPlot($("error-plot"), points, {
       maxDen,
       width,
@@ -638,6 +657,8 @@ class Page {
   }
 
   async copyLink() {
+    clearTimeout(this.addressTimer);
+    history.replaceState(null, "", addressOf(questionFromPage()));
     const done = await copyText(location.href);
     $("answer-status").textContent = done ? "Copied the link to this question." : "The link could not be copied.";
   }

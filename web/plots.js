@@ -197,60 +197,117 @@ export function drawErrorPlot(host, points, { maxDen = null, onPoint = () => {},
   const sx = (lq) => inner.x0 + ((lq - qLow) / (qHigh - qLow)) * (inner.x1 - inner.x0);
   const sy = (le) => inner.y1 - ((le - eLow) / (eHigh - eLow)) * (inner.y1 - inner.y0);
 
-  const root = svg("svg", {
-    viewBox: `0 0 ${width} ${height}`, class: "chart error-chart", role: "group",
-    "aria-labelledby": "error-caption", "aria-describedby": "error-summary",
-  });
-  const clipId = "error-clip";
-  const clip = svg("clipPath", { id: clipId }, svg("defs", {}, root));
-  svg("rect", { x: inner.x0, y: inner.y0, width: inner.x1 - inner.x0, height: inner.y1 - inner.y0 }, clip);
-
-  // Grid and ticks: one per decade, labelled at most about eight times on each axis.
-  const axes = svg("g", { class: "axes", "aria-hidden": "true" }, root);
-  const qStep = Math.max(1, Math.ceil((qHigh - qLow) / 8));
-  for (let k = qLow; k <= qHigh; k += 1) {
-    svg("line", { x1: sx(k), x2: sx(k), y1: inner.y0, y2: inner.y1, class: "grid" }, axes);
-    if (k % qStep === 0) powerLabel(axes, sx(k), inner.y1 + exactBand + 16, k, "middle");
-  }
-  const eStep = Math.max(1, Math.ceil((eHigh - eLow) / 8));
-  for (let k = eLow; k <= eHigh; k += 1) {
-    svg("line", { x1: inner.x0, x2: inner.x1, y1: sy(k), y2: sy(k), class: "grid" }, axes);
-    if ((k - eLow) % eStep === 0) powerLabel(axes, inner.x0 - 6, sy(k) + 4, k, "end");
-  }
-  svg("rect", { x: inner.x0, y: inner.y0, width: inner.x1 - inner.x0, height: inner.y1 - inner.y0, class: "frame" }, axes);
-  svg("line", { x1: inner.x0, x2: inner.x1, y1: inner.y1 + exactBand / 2, y2: inner.y1 + exactBand / 2, class: "grid" },
-    axes);
-  text(axes, inner.x0 - 6, inner.y1 + exactBand / 2 + 4, "0", { "text-anchor": "end", class: "tick-label" });
-  text(axes, (inner.x0 + inner.x1) / 2, inner.y1 + exactBand + 32, "denominator q", { "text-anchor": "middle", class: "axis-name" });
-  text(axes, 14, (inner.y0 + inner.y1) / 2, "|x − p/q|", {
-    "text-anchor": "middle", class: "axis-name", transform: `rotate(-90 14 ${(inner.y0 + inner.y1) / 2})`,
-  });
-
-  // The curves: straight lines on these axes, each named at its right end.
-  const drawn = svg("g", { "clip-path": `url(#${clipId})` }, root);
-  const curveInfo = [
-    { key: "hurwitz", name: "1/(√5·q²)", className: "curve curve-hurwitz" },
-    { key: "square", name: "1/q²", className: "curve curve-square" },
-  ];
-  for (const c of curveInfo) {
-    const f = curves[c.key];
-    const line = svg("line", {
-      x1: sx(qLow), y1: sy(f(qLow)), x2: sx(qHigh), y2: sy(f(qHigh)), class: c.className, "data-curve": c.key,
-    }, drawn);
-    line.dataset.logQ0 = String(qLow);
-    line.dataset.logQ1 = String(qHigh);
-  }
-  if (maxDen !== null) {
-    const lx = sx(log10Big(maxDen));
-    svg("line", { x1: lx, x2: lx, y1: inner.y0, y2: inner.y1 + exactBand, class: "bound", "data-max-den": maxDen }, root);
-    text(root, Math.min(lx, inner.x1) - 4, inner.y0 + 12, `largest denominator ${maxDen}`, {
-      "text-anchor": "end", class: "bound-label", "aria-hidden": "true",
+  // The axes, curves and legend stay while their ranges do (as the person
+  // types, mostly): only the points are drawn anew.
+  const kinds = [...new Set(points.map((pt) => pt.kind))];
+  const key = JSON.stringify([width, qHigh, eLow, eHigh, String(maxDen), kinds]);
+  if (!host.plotCache || host.plotCache.key !== key || !host.contains(host.plotCache.root)) {
+    const root = svg("svg", {
+      viewBox: `0 0 ${width} ${height}`, class: "chart error-chart", role: "group",
+      "aria-labelledby": "error-caption", "aria-describedby": "error-summary",
     });
-  }
+    // The axes' ranges (log10 q, log10 error) and the plot area they span.
+    root.dataset.axes = JSON.stringify({ qLow, qHigh, eLow, eHigh, ...inner });
+    const clipId = "error-clip";
+    const clip = svg("clipPath", { id: clipId }, svg("defs", {}, root));
+    svg("rect", { x: inner.x0, y: inner.y0, width: inner.x1 - inner.x0, height: inner.y1 - inner.y0 }, clip);
 
+    // Grid and ticks: one per decade, labelled at most about eight times on each axis.
+    const axes = svg("g", { class: "axes", "aria-hidden": "true" }, root);
+    const qStep = Math.max(1, Math.ceil((qHigh - qLow) / 8));
+    for (let k = qLow; k <= qHigh; k += 1) {
+      svg("line", { x1: sx(k), x2: sx(k), y1: inner.y0, y2: inner.y1, class: "grid" }, axes);
+      if (k % qStep === 0) powerLabel(axes, sx(k), inner.y1 + exactBand + 16, k, "middle");
+    }
+    const eStep = Math.max(1, Math.ceil((eHigh - eLow) / 8));
+    for (let k = eLow; k <= eHigh; k += 1) {
+      svg("line", { x1: inner.x0, x2: inner.x1, y1: sy(k), y2: sy(k), class: "grid" }, axes);
+      if ((k - eLow) % eStep === 0) powerLabel(axes, inner.x0 - 6, sy(k) + 4, k, "end");
+    }
+    svg("rect", { x: inner.x0, y: inner.y0, width: inner.x1 - inner.x0, height: inner.y1 - inner.y0, class: "frame" }, axes);
+    svg("line", { x1: inner.x0, x2: inner.x1, y1: inner.y1 + exactBand / 2, y2: inner.y1 + exactBand / 2, class: "grid" },
+      axes);
+    text(axes, inner.x0 - 6, inner.y1 + exactBand / 2 + 4, "0", { "text-anchor": "end", class: "tick-label" });
+    text(axes, (inner.x0 + inner.x1) / 2, inner.y1 + exactBand + 32, "denominator q", { "text-anchor": "middle", class: "axis-name" });
+    text(axes, 14, (inner.y0 + inner.y1) / 2, "|x − p/q|", {
+      "text-anchor": "middle", class: "axis-name", transform: `rotate(-90 14 ${(inner.y0 + inner.y1) / 2})`,
+    });
+
+    // The curves: straight lines on these axes, each named at its right end.
+    const drawn = svg("g", { "clip-path": `url(#${clipId})` }, root);
+    const curveInfo = [
+      { key: "hurwitz", name: "1/(√5·q²)", className: "curve curve-hurwitz" },
+      { key: "square", name: "1/q²", className: "curve curve-square" },
+    ];
+    for (const c of curveInfo) {
+      const f = curves[c.key];
+      const line = svg("line", {
+        x1: sx(qLow), y1: sy(f(qLow)), x2: sx(qHigh), y2: sy(f(qHigh)), class: c.className, "data-curve": c.key,
+      }, drawn);
+      line.dataset.logQ0 = String(qLow);
+      line.dataset.logQ1 = String(qHigh);
+    }
+    if (maxDen !== null) {
+      const lx = sx(log10Big(maxDen));
+      svg("line", { x1: lx, x2: lx, y1: inner.y0, y2: inner.y1 + exactBand, class: "bound", "data-max-den": maxDen }, root);
+      text(root, Math.min(lx, inner.x1) - 4, inner.y0 + 12, `largest denominator ${maxDen}`, {
+        "text-anchor": "end", class: "bound-label", "aria-hidden": "true",
+      });
+    }
+
+    // The legend: the kinds present and the two curves.
+    const legend = svg("g", { class: "legend", "aria-hidden": "true" }, root);
+    const entries = [
+      ...kinds.map((kind) => ({ kind })),
+      ...curveInfo.map((c) => ({ curve: c })),
+      ...(maxDen !== null ? [{ bound: true }] : []),
+    ];
+    const perRow = width < 500 ? 2 : 4;
+    const rowsOfLegend = Math.ceil(entries.length / perRow);
+    const columnWidth = (width - m.left) / perRow;
+    entries.forEach((entry, i) => {
+      const lx = m.left + (i % perRow) * columnWidth;
+      const ly = height - 8 - (rowsOfLegend - 1 - Math.floor(i / perRow)) * 16;
+      if (entry.kind) {
+        marker(legend, KINDS[entry.kind].shape, lx + 6, ly - 4, 4.5, { class: `mark kind-${entry.kind}` });
+        text(legend, lx + 16, ly, KINDS[entry.kind].name, { class: "legend-label" });
+      } else if (entry.curve) {
+        svg("line", { x1: lx, x2: lx + 14, y1: ly - 4, y2: ly - 4, class: entry.curve.className }, legend);
+        text(legend, lx + 18, ly, entry.curve.name, { class: "legend-label" });
+      } else {
+        svg("line", { x1: lx + 6, x2: lx + 6, y1: ly - 11, y2: ly + 2, class: "bound" }, legend);
+        text(legend, lx + 14, ly, "largest denominator", { class: "legend-label" });
+      }
+    });
+
+
+    const layer = svg("g", { class: "points", tabindex: -1 }, root);
+    layer.addEventListener("keydown", (event) => {
+      const { elements } = host.plotCache;
+      const at = elements.indexOf(event.target);
+      if (at < 0) return;
+      const to = { ArrowRight: at + 1, ArrowDown: at + 1, ArrowLeft: at - 1, ArrowUp: at - 1, Home: 0,
+        End: elements.length - 1 }[event.key];
+      if (to === undefined) return;
+      event.preventDefault();
+      const next = Math.max(0, Math.min(elements.length - 1, to));
+      elements[at].setAttribute("tabindex", "-1");
+      elements[next].setAttribute("tabindex", "0");
+      elements[next].focus();
+    });
+    // Hover and focus name the point, through the layer: one listener each.
+    const named = (event) => {
+      const at = host.plotCache.elements.indexOf(event.target.closest(".point"));
+      if (at >= 0) host.plotCache.onPoint(host.plotCache.points[at], at);
+    };
+    layer.addEventListener("mouseover", named);
+    layer.addEventListener("focusin", named);
+    host.plotCache = { key, root, layer, elements: [] };
+    host.replaceChildren(root);
+  }
+  const { layer } = host.plotCache;
   // The points, one tab stop for all of them: the arrow keys move between
   // them (in the answer's order), Home and End go to the first and last.
-  const layer = svg("g", { class: "points" }, root);
   const elements = points.map((pt, i) => {
     const cx = sx(logQs[i]);
     const cy = pt.log === null ? inner.y1 + exactBand / 2 : sy(pt.log);
@@ -259,54 +316,13 @@ export function drawErrorPlot(host, points, { maxDen = null, onPoint = () => {},
       "aria-label": `${pt.fraction}, ${KINDS[pt.kind].name.toLowerCase()}: error ${formatLog(pt.sign, pt.log)},`
         + ` ratio ${pt.ratio}`,
       "data-p": pt.p, "data-q": pt.q, "data-kind": pt.kind, "data-cx": cx.toFixed(2), "data-cy": cy.toFixed(2),
-    }, layer);
+    });
     svg("circle", { cx, cy, r: 9, class: "hit-area" }, g);
     marker(g, KINDS[pt.kind].shape, cx, cy, 4.5, { class: "mark" });
-    const show = () => onPoint(pt, i);
-    g.addEventListener("mouseenter", show);
-    g.addEventListener("focus", show);
     return g;
   });
-  layer.addEventListener("keydown", (event) => {
-    const at = elements.indexOf(event.target);
-    if (at < 0) return;
-    const to = { ArrowRight: at + 1, ArrowDown: at + 1, ArrowLeft: at - 1, ArrowUp: at - 1, Home: 0,
-      End: elements.length - 1 }[event.key];
-    if (to === undefined) return;
-    event.preventDefault();
-    const next = Math.max(0, Math.min(elements.length - 1, to));
-    elements[at].setAttribute("tabindex", "-1");
-    elements[next].setAttribute("tabindex", "0");
-    elements[next].focus();
-  });
-
-  // The legend: the kinds present and the two curves.
-  const legend = svg("g", { class: "legend", "aria-hidden": "true" }, root);
-  const kinds = [...new Set(points.map((pt) => pt.kind))];
-  const entries = [
-    ...kinds.map((kind) => ({ kind })),
-    ...curveInfo.map((c) => ({ curve: c })),
-    ...(maxDen !== null ? [{ bound: true }] : []),
-  ];
-  const perRow = width < 500 ? 2 : 4;
-  const rowsOfLegend = Math.ceil(entries.length / perRow);
-  const columnWidth = (width - m.left) / perRow;
-  entries.forEach((entry, i) => {
-    const lx = m.left + (i % perRow) * columnWidth;
-    const ly = height - 8 - (rowsOfLegend - 1 - Math.floor(i / perRow)) * 16;
-    if (entry.kind) {
-      marker(legend, KINDS[entry.kind].shape, lx + 6, ly - 4, 4.5, { class: `mark kind-${entry.kind}` });
-      text(legend, lx + 16, ly, KINDS[entry.kind].name, { class: "legend-label" });
-    } else if (entry.curve) {
-      svg("line", { x1: lx, x2: lx + 14, y1: ly - 4, y2: ly - 4, class: entry.curve.className }, legend);
-      text(legend, lx + 18, ly, entry.curve.name, { class: "legend-label" });
-    } else {
-      svg("line", { x1: lx + 6, x2: lx + 6, y1: ly - 11, y2: ly + 2, class: "bound" }, legend);
-      text(legend, lx + 14, ly, "largest denominator", { class: "legend-label" });
-    }
-  });
-
-  host.replaceChildren(root);
+  layer.replaceChildren(...elements);
+  Object.assign(host.plotCache, { elements, points, onPoint });
   return elements;
 }
 
@@ -314,8 +330,9 @@ export function drawErrorPlot(host, points, { maxDen = null, onPoint = () => {},
 
 // x in the middle, each fraction at its error p/q - x; the half width is
 // set so that the three closest fractions lie apart inside; the others are
-// counted at the ends. interval: { low, high } as errors (the tolerance),
-// step: the grid's step 1/g as a log10 (its marks around x).
+// counted at the ends. interval: { log } the tolerance's half width as a
+// log10; grid: { log, offsets } the step 1/g as a log10 and the nearest
+// steps' errors (their marks around x).
 export function drawNumberLine(host, points, { interval = null, grid = null, width = 640 } = {}) {
   const height = 150;
   const x0 = 24;
