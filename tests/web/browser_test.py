@@ -701,6 +701,15 @@ def pictures(driver, base, checks):
                              f"{overflow} px too wide")
     driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
     driver.set_window_size(1280, 900)
+    # Each picture on its own, as the README shows them.
+    for question, parts in [("?x=3.14159&convergents=", ["error-figure", "line-figure", "path-figure"]),
+                            ("?x=3.14159&best=100&mixed=1&cf=1", ["answer-table"]),
+                            ("?x=0.1(6)&tolerance=1%25", ["line-figure"])]:
+        driver.get(base + question)
+        wait_ready(driver)
+        for part in parts:
+            name = part.replace("-figure", "") + ("-tolerance" if "tolerance" in question else "")
+            driver.find_element(By.ID, part).screenshot(os.path.join(OUT, f"picture-{name}.png"))
 
 
 if __name__ == "__main__":
