@@ -254,6 +254,12 @@ function fillList(list, texts) {
   list.replaceChildren(...items);
 }
 
+// A refused number: a message and no value (a list cut short keeps both
+// its fractions and its message).
+function refused(answer) {
+  return typeof answer.error === "string" && answer.number === undefined && (answer.fractions ?? []).length === 0;
+}
+
 function log10Abs(n) {
   const digits = (n < 0n ? -n : n).toString();
   return digits.length <= 15 ? Math.log10(Number(digits)) : Math.log10(Number(digits.slice(0, 15))) + digits.length - 15;
@@ -468,7 +474,7 @@ class Page {
     const listsValue = decimalValue(read);
     const shown = read === "" ? "0 (nothing they can read)" : read;
     let message = "";
-    if (typeof answer.error === "string") {
+    if (refused(answer)) {
       message = `The lists read “${text}” as ${shown}; the question refuses it (see its message below).`;
     } else {
       const exact = answer.number !== undefined ? parseRational(answer.number) : listsValue;
@@ -527,7 +533,7 @@ class Page {
 
   // x exactly: the companion's a/b, or for the list the digits it read.
   exactX(answer) {
-    if (!answer || typeof answer.error === "string") return null;
+    if (!answer || refused(answer)) return null;
     if (answer.number !== undefined) return parseRational(answer.number);
     return decimalValue(listsReading(answer.input));
   }
@@ -586,7 +592,7 @@ class Page {
     });
     const exactCount = points.filter((pt) => pt.log === null).length;
     $("error-summary").textContent = (fractions.length > PLOT_POINTS
-      ? `The first ${PLOT_POINTS} of ${fractions.length} fractions drawn. `
+      ? `The first ${PLOT_POINTS} of ${fractions.length} fractions drawn`
       : `${plural(points.length, "fraction", "fractions")} drawn`)
       + (exactCount > 0 ? `, ${exactCount} equal to x on the line marked 0` : "")
       + ". Below the line 1/(√5·q²) lies the window's list; the table above gives every point's values.";

@@ -447,6 +447,12 @@ export function sternBrocotPath(x, maxDen) {
   return { runs, cut };
 }
 
+// A run's length as a label: long ones by their first digits and size.
+function shortCount(steps) {
+  const digits = steps.toString();
+  return digits.length <= 7 ? digits : `${digits.slice(0, 3)}… (${digits.length} digits)`;
+}
+
 export function drawPath(host, path, sign) {
   const runWidth = 78;
   const rise = 30;
@@ -466,7 +472,7 @@ export function drawPath(host, path, sign) {
     const ny = run.steps > 0n ? (up ? mid - rise : mid + rise) / 1 : y;
     if (run.steps > 0n) {
       svg("line", { x1: x, y1: y, x2: nx, y2: ny, class: `run run-${run.letter}` }, root);
-      text(root, (x + nx) / 2, (y + ny) / 2 + (up ? -10 : 18), `${run.letter}${run.steps === 1n ? "" : run.steps}`,
+      text(root, (x + nx) / 2, (y + ny) / 2 + (up ? -10 : 18), `${run.letter}${run.steps === 1n ? "" : shortCount(run.steps)}`,
         { "text-anchor": "middle", class: "run-label" });
       up = !up;
     }
