@@ -4,6 +4,13 @@
 // (BigInt): x as the companion's exact a/b, each fraction as its p and q.
 // Colours come from the style sheet (classes), so the pictures follow the
 // dark scheme, and nothing here sets an inline style.
+//
+// Written by hand rather than with a charting library: the three pictures
+// take about 7 KB compressed, where a general one takes 50 KB to several
+// hundred (the whole page is about 215 KB); the page's Content-Security-Policy
+// refuses inline styles, which most of them write; canvas-based ones give a
+// point neither keyboard focus nor a name; and SVG elements carry each
+// point's p and q, so the tests read back exactly what is drawn.
 
 const SVG = "http://www.w3.org/2000/svg";
 const LOG10_SQRT5 = Math.log10(Math.sqrt(5));
