@@ -544,7 +544,8 @@ class Page {
   kindsOf(answer) {
     const fractions = answer.fractions ?? [];
     const query = answer.query;
-    if (query === undefined || query === "exact") return fractions.map(() => "hit");
+    if (query === undefined) return fractions.map(() => "hit");
+    if (query === "exact") return fractions.map(() => "exact");
     if (query === "best" || query === "tolerance" || query === "grid") return fractions.map(() => "best");
     const x = this.exactX(answer);
     const convergents = new Set(x ? convergentsOf(continuedFraction(x)).map((c) => `${c.p}/${c.q}`) : []);
@@ -552,28 +553,47 @@ class Page {
   }
 
   showPictures(answer) {
-    const fractions = answer && Array.isArray(answer.fractions) ? answer.fractions : [];
-    const x = this.exactX(answer);
+    let fractions = answer && Array.isArray(answer.fractions) ? answer.fractions : [];
+    let x = this.exactX(answer);
     const hasPath = x !== null && (answer.query === "convergents" || answer.query === "semiconvergents");
+    // The window's list is drawn with every question that reads the text as
+    // the lists do (alone for "The list above", whatever the question says
+    // of the text).
+    const text = $("number").value;
+    const listsX = text === "" ? null : decimalValue(listsReading(text));
+    let hits = [];
+    if (this.question.query === "list") {
+      x = listsX;
+      fractions = [];
+      answer = answer ?? { fractions: [] };
+      hits = this.rows;
+    } else if (x !== null && listsX !== null && x.n === listsX.n && x.d === listsX.d) {
+      hits = this.rows;
+    }
     $("path-figure").hidden = !hasPath;
     if (x === null) {
       for (const id of ["error-plot", "number-line", "path"]) $(id).replaceChildren();
-      $("error-summary").textContent = answer === null ? "" : "No fraction to draw.";
+      $("error-summary").textContent = text === "" ? "" : "No fraction to draw.";
       $("line-summary").textContent = "";
       $("error-readout").textContent = "";
       return;
     }
     const kinds = this.kindsOf(answer);
-    const points = fractions.slice(0, PLOT_POINTS).map((f, i) => {
-      const p = BigInt(f.p);
-      const q = BigInt(f.q);
+    const point = (p, q, fraction, kind, given) => {
       const { sign, log } = errorOf(x, p, q);
-      let ratio;
-      if (typeof f.ratio === "string" && f.ratio.startsWith("E/M=")) ratio = f.ratio.slice(4);
-      else if (f.ratio !== undefined) ratio = String(f.ratio);
-      else ratio = log === null ? "0" : formatG(10 ** (log + Math.log10(Math.sqrt(5)) + 2 * Math.log10(Number(q))));
-      return { p, q, fraction: f.fraction, kind: kinds[i], sign, log, ratio };
+      const ratio = given ?? (log === null ? "0" : formatG(10 ** (log + Math.log10(Math.sqrt(5)) + 2 * log10Abs(q))));
+      return { p, q, fraction, kind, sign, log, ratio };
+    };
+    const hitPoints = hits.slice(0, PLOT_POINTS).flatMap((row) => {
+      const match = /^(-?\d+) \/ (\d+)$/.exec(row[0]);
+      return match ? [point(BigInt(match[1]), BigInt(match[2]), row[0], "hit", row[1].replace(/^E\/M=/, ""))] : [];
     });
+    const answerPoints = fractions.slice(0, PLOT_POINTS).map((f, i) => point(BigInt(f.p), BigInt(f.q), f.fraction,
+      kinds[i], f.ratio === undefined ? undefined : String(f.ratio).replace(/^E\/M=/, "")));
+    // The window's list beneath the answer; on the number line each
+    // fraction once, as the answer's when it is both.
+    const points = [...hitPoints, ...answerPoints];
+    const once = [...new Map(points.map((pt) => [`${pt.p}/${pt.q}`, pt])).values()];
     const q = this.question;
     const maxDen = /^\d+$/.test(q.maxDen) && applies($("max-den").closest(".field"), q.query) ? BigInt(q.maxDen) : null;
     const readout = $("error-readout");
@@ -591,9 +611,12 @@ class Page {
       },
     });
     const exactCount = points.filter((pt) => pt.log === null).length;
-    $("error-summary").textContent = (fractions.length > PLOT_POINTS
-      ? `The first ${PLOT_POINTS} of ${fractions.length} fractions drawn`
-      : `${plural(points.length, "fraction", "fractions")} drawn`)
+    const drawn = (count, all) => (count < all ? `the first ${count} of ${all}` : `${count}`);
+    const parts = [
+      ...(this.question.query === "list" ? [] : [`${drawn(answerPoints.length, fractions.length)} of the answer`]),
+      ...(hitPoints.length > 0 ? [`${drawn(hitPoints.length, hits.length)} of the window's list`] : []),
+    ];
+    $("error-summary").textContent = `Fractions drawn: ${parts.join(" and ") || "none"}`
       + (exactCount > 0 ? `, ${exactCount} equal to x on the line marked 0` : "")
       + ". Below the line 1/(√5·q²) lies the window's list; the table above gives every point's values.";
 
@@ -615,7 +638,7 @@ class Page {
       for (let k = k0 - 3n; k <= k0 + 3n; k += 1n) offsets.push(errorOf(x, k, g));
       grid = { log: -log10Abs(g), offsets: offsets.filter((o) => o.log !== null) };
     }
-    const line = drawNumberLine($("number-line"), points, { interval, grid, width });
+    const line = drawNumberLine($("number-line"), once, { interval, grid, width });
     $("line-summary").textContent = `From x − ${formatG(line.half, 3)} to x + ${formatG(line.half, 3)}: `
       + `${plural(line.shown, "fraction", "fractions")} shown`
       + (line.left + line.right > 0 ? `, ${line.left} further left and ${line.right} further right` : "")

@@ -139,11 +139,19 @@ export const KINDS = {
   semiconvergent: { name: "Semiconvergent", shape: "diamond" },
   best: { name: "Best fraction", shape: "square" },
   hit: { name: "The window's list", shape: "triangle" },
+  exact: { name: "Decided exactly", shape: "cross" },
 };
 
 function marker(parent, shape, cx, cy, r, attributes = {}) {
   switch (shape) {
     case "circle": return svg("circle", { cx, cy, r, ...attributes }, parent);
+    case "cross": {
+      const a = r * 0.45;
+      const b = r * 1.35;
+      const arms = [[-a, -b], [a, -b], [a, -a], [b, -a], [b, a], [a, a], [a, b], [-a, b], [-a, a], [-b, a], [-b, -a],
+        [-a, -a]];
+      return svg("polygon", { points: arms.map(([dx, dy]) => `${cx + dx},${cy + dy}`).join(" "), ...attributes }, parent);
+    }
     case "square":
       return svg("rect", { x: cx - r * 0.9, y: cy - r * 0.9, width: r * 1.8, height: r * 1.8, ...attributes }, parent);
     case "diamond": {
@@ -345,9 +353,19 @@ export function drawNumberLine(host, points, { interval = null, grid = null, wid
   const x0 = 24;
   const x1 = width - 24;
   const axisY = 92;
-  const nonzero = points.filter((pt) => pt.log !== null).map((pt) => pt.log).sort((a, b) => a - b);
+  // The zoom: the half width 1.3 times the distance of the k-th closest
+  // fraction, k = 3, 2 or 1, the largest that leaves the k closest (and x)
+  // at least 10 units apart.
+  const nonzero = points.filter((pt) => pt.log !== null).sort((a, b) => a.log - b.log);
+  let zoom = null;
+  for (let k = Math.min(3, nonzero.length); k >= 1 && zoom === null; k -= 1) {
+    const log = nonzero[k - 1].log + Math.log10(1.3);
+    const spots = [0, ...nonzero.slice(0, k).map((pt) => (pt.sign * 10 ** (pt.log - log) * (x1 - x0)) / 2)]
+      .sort((a, b) => a - b);
+    if (k === 1 || spots.every((spot, i) => i === 0 || spot - spots[i - 1] >= 10)) zoom = log;
+  }
   const candidates = [
-    ...(nonzero.length > 0 ? [nonzero[Math.min(2, nonzero.length - 1)] + Math.log10(1.3)] : []),
+    ...(zoom !== null ? [zoom] : []),
     ...(interval !== null ? [interval.log + Math.log10(1.3)] : []),
     ...(grid !== null ? [grid.log + Math.log10(1.6)] : []),
   ];

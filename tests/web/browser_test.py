@@ -32,6 +32,7 @@ import http.server
 import json
 import math
 import os
+import re
 import shutil
 import socketserver
 import statistics
@@ -450,9 +451,22 @@ def plots(driver, base, checks):
             " ...['x1', 'y1', 'x2', 'y2'].map((a) => Number(l.getAttribute(a)))]),"
             " header: [...document.querySelectorAll('#answer-table th')].map((th) => th.textContent),"
             " rows: [...document.querySelectorAll('#answer-table tbody tr')].map((tr) => tr.cells[0].textContent) };")
-        points = [(int(p), int(q)) for p, q, *_ in drawn["points"]]
-        if points != [(f["p"], f["q"]) for f in want]:
-            wrong.append(f"{link}: points {points}, companion {[(f['p'], f['q']) for f in want]}")
+        # The window's list is drawn with the answer where the lists read x as
+        # the question does; "The list above" draws it alone.
+        x_link = link.split("=")[1].split("&")[0]
+        lenient = re.match(r"[0-9]*(?:[.,][0-9]*)?", x_link).group(0).replace(",", ".")
+        lists_x = fractions.Fraction(lenient) if lenient not in ("", ".") else fractions.Fraction(0)
+        hits = [tuple(int(n) for n in f.split(" / ")) for f in companion_lists(x_link)[0]] \
+            if lists_x == exact_number(x_text) else []
+        points = [(int(p), int(q)) for p, q, kind, *_ in drawn["points"] if kind != "hit"]
+        hit_points = [(int(p), int(q)) for p, q, kind, *_ in drawn["points"] if kind == "hit"]
+        if not args:
+            points, want_hits = hit_points, []
+        else:
+            want_hits = hits
+        if points != [(f["p"], f["q"]) for f in want] or hit_points != want_hits and args:
+            wrong.append(f"{link}: points {points} and {hit_points}, companion {[(f['p'], f['q']) for f in want]}"
+                         f" and {want_hits}")
             continue
         if drawn["rows"] != [f["fraction"] for f in want]:
             wrong.append(f"{link}: table {drawn['rows']}")
@@ -471,19 +485,20 @@ def plots(driver, base, checks):
             return a["y1"] - (le - a["eLow"]) / (a["eHigh"] - a["eLow"]) * (a["y1"] - a["y0"])
 
         convergents = set(python_convergents(x, 10 ** 9))
-        for (p, q), (_, _, kind, cx, cy) in zip(points, drawn["points"]):
+        # The question's kind for each fraction of its answer.
+        query = args[0][2:].split("=")[0] if args else ""
+        answer_kind = {"best": "best", "tolerance": "best", "grid": "best", "exact": "exact"}.get(query)
+        if "--all" in args:
+            answer_kind = None
+        for p_text, q_text, kind, cx, cy in drawn["points"]:
+            p, q = int(p_text), int(q_text)
             error = abs(fractions.Fraction(p, q) - x)
             if abs(cx - sx(math.log10(q))) > 0.02 or (error != 0 and abs(cy - sy(math.log10(error))) > 0.02) \
                     or (error == 0 and cy <= a["y1"]):
                 wrong.append(f"{link}: {p}/{q} at ({cx}, {cy})")
-            want_kind = {"best": "best", "tolerance": "best", "grid": "best"}.get(
-                args[0][2:].split("=")[0] if args else "", None)
-            if args and args[0] in ("--exact",):
-                want_kind = "hit"
-            if not args:
-                want_kind = "hit"
-            if want_kind is None or "--all" in args:
-                want_kind = "convergent" if (p, q) in convergents else "semiconvergent"
+            if kind == "hit":
+                continue
+            want_kind = answer_kind or ("convergent" if (p, q) in convergents else "semiconvergent")
             if kind != want_kind:
                 wrong.append(f"{link}: {p}/{q} is a {kind}, not a {want_kind}")
         for name, x1, y1, x2, y2 in drawn["curves"]:
@@ -507,11 +522,17 @@ def plots(driver, base, checks):
         " [g.dataset.p, g.dataset.q, Number(g.querySelector('.mark').getBBox().x)]);")
     x = exact_number("2.718281828")
     want = json.loads(companion(["--format=json", "--semiconvergents", "--max-den=300", "--", "2.718281828"]))
-    closest = sorted(want["fractions"], key=lambda f: abs(fractions.Fraction(f["p"], f["q"]) - x))[:3]
+    # Every fraction drawn there (the answer's and the window's list's) by
+    # its distance from x: the closest one inside, and the closest ones
+    # inside never on top of each other.
+    drawn_fractions = {(f["p"], f["q"]) for f in want["fractions"]}
+    drawn_fractions |= {tuple(int(n) for n in f.split(" / ")) for f in companion_lists("2.718281828")[0]}
+    closest = sorted((f for f in drawn_fractions if fractions.Fraction(*f) != x),
+                     key=lambda f: abs(fractions.Fraction(*f) - x))[:3]
     inside = {(int(p), int(q)): px for p, q, px in line}
-    spots = sorted(inside.get((f["p"], f["q"]), -1e9) for f in closest)
-    checks.check("the number line shows the three closest fractions apart",
-                 all(s > -1e9 for s in spots) and all(b - a >= 4 for a, b in zip(spots, spots[1:])), str(line))
+    spots = sorted(inside[f] for f in closest if f in inside)
+    checks.check("the number line shows the closest fractions apart",
+                 closest[0] in inside and all(b - a >= 4 for a, b in zip(spots, spots[1:])), str(line))
     driver.get(base + "?x=0.1(6)&tolerance=1%25")
     wait_ready(driver)
     band = driver.execute_script(
@@ -551,7 +572,9 @@ def plots(driver, base, checks):
     # and the readout names each one. Hover names a point too.
     driver.get(base + "?x=3.14159&convergents=")
     wait_ready(driver)
-    want = json.loads(companion(["--format=json", "--convergents", "--", "3.14159"]))["fractions"]
+    answer = json.loads(companion(["--format=json", "--convergents", "--", "3.14159"]))["fractions"]
+    lists = companion_lists("3.14159")
+    want = [{"p": int(f.split(" / ")[0]), "q": int(f.split(" / ")[1]), "fraction": f} for f in lists[0]] + answer
     for _ in range(40):
         driver.switch_to.active_element.send_keys(Keys.TAB)
         if "point" in (driver.switch_to.active_element.get_attribute("class") or "").split():
