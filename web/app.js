@@ -353,14 +353,25 @@ class Page {
 
   numberChanged() {
     this.showLists();
-    this.showAnswer();
-    // The measure ends once the lists, the answer and its pictures are laid
-    // out: the browser paints them in the frame that follows.
+    // The measure ends once the lists are laid out: the browser paints them
+    // in the frame that follows.
     $("values").getBoundingClientRect();
     if (this.keyDown !== null) {
       performance.measure("keystroke", { start: this.keyDown, end: performance.now() });
       this.keystrokes += 1;
       this.keyDown = null;
+    }
+    // The answer and its pictures just before that frame is painted, once
+    // for all the keys of a frame: the person sees them with the lists.
+    if (!this.answerPending) {
+      this.answerPending = true;
+      requestAnimationFrame(() => {
+        this.answerPending = false;
+        const start = performance.now();
+        this.showAnswer();
+        $("values").getBoundingClientRect();
+        performance.measure("answer", { start, end: performance.now() });
+      });
     }
   }
 

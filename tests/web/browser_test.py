@@ -16,8 +16,9 @@ static server, driven with real key events through chromedriver:
   plots     the answer's table and pictures against the companion's answer
             and exact arithmetic (fractions): every point, its place, the
             curves, the Stern-Brocot path, keyboard and hover
-  speed     200 keystrokes, keystroke to lists, answer and pictures laid out
-            (performance measures); the 95th percentile within 16 ms
+  speed     200 keystrokes, keystroke to lists laid out, and the answer with
+            its table and pictures drawn in the frame after (performance
+            measures); each 95th percentile within 16 ms
   pictures  screenshots at desktop and phone width, light and dark
 
     browser_test.py SITE_DIR RATIONARY_CLI AXE_JS OUT_DIR
@@ -268,11 +269,13 @@ def keyboard(driver, base, checks):
 
 
 def set_field(driver, field, value):
-    """A field's value as if typed or chosen: its input and change events."""
-    driver.execute_script(
-        "const e = document.getElementById(arguments[0]);"
-        "if (e.type === 'checkbox') e.checked = arguments[1]; else e.value = arguments[1];"
-        "e.dispatchEvent(new Event('input')); e.dispatchEvent(new Event('change'));", field, value)
+    """A field's value as if typed or chosen: its input and change events,
+    then the frame that shows the answer."""
+    driver.execute_async_script(
+        "const [id, value, done] = arguments; const e = document.getElementById(id);"
+        "if (e.type === 'checkbox') e.checked = value; else e.value = value;"
+        "e.dispatchEvent(new Event('input')); e.dispatchEvent(new Event('change'));"
+        "requestAnimationFrame(() => setTimeout(done, 0));", field, value)
 
 
 def page_text(driver, element_id):
@@ -689,6 +692,9 @@ def speed(driver, base, checks):
             keys += 1
     times = driver.execute_script(
         "return performance.getEntriesByName('keystroke').map((e) => e.duration);")
+    # The answer and its pictures, drawn in the frame after each keystroke.
+    answers = sorted(driver.execute_script(
+        "return performance.getEntriesByName('answer').map((e) => e.duration);"))
     time.sleep(0.5)
     slow = driver.execute_script("return window.slowKeys;")
     times.sort()
@@ -696,11 +702,17 @@ def speed(driver, base, checks):
     report = (f"{len(times)} keystrokes: median {statistics.median(times):.2f} ms, p95 {p95:.2f} ms,"
               f" max {times[-1]:.2f} ms; key events over 16 ms to the next paint (Event Timing): {len(slow)}"
               if times else "no measure")
+    if answers:
+        report += (f"; the answer, its table and pictures in the frame after ({len(answers)} frames):"
+                   f" median {statistics.median(answers):.2f} ms, p95 {answers[int(0.95 * (len(answers) - 1))]:.2f} ms")
     with open(os.path.join(OUT, "keystrokes.txt"), "w", encoding="utf-8") as f:
         f.write(report + "\n")
     print(f"speed: {report}")
     checks.check("keystroke to lists drawn: p95 within 16 ms over 200 keystrokes", len(times) >= 200 and p95 <= 16,
                  report)
+    answer_p95 = answers[int(0.95 * (len(answers) - 1))] if answers else float("inf")
+    checks.check("the answer and its pictures in the frame after a keystroke: p95 within 16 ms",
+                 len(answers) >= 100 and answer_p95 <= 16, report)
 
 
 def pictures(driver, base, checks):
