@@ -601,10 +601,10 @@ class Page {
     });
     const answerPoints = fractions.slice(0, PLOT_POINTS).map((f, i) => point(BigInt(f.p), BigInt(f.q), f.fraction,
       kinds[i], f.ratio === undefined ? undefined : String(f.ratio).replace(/^E\/M=/, "")));
-    // The window's list beneath the answer; on the number line each
-    // fraction once, as the answer's when it is both.
+    // The window's list beneath the answer; the number line zooms on the
+    // question's own fractions.
     const points = [...hitPoints, ...answerPoints];
-    const once = [...new Map(points.map((pt) => [`${pt.p}/${pt.q}`, pt])).values()];
+    const once = this.question.query === "list" ? hitPoints : answerPoints;
     const q = this.question;
     const maxDen = /^\d+$/.test(q.maxDen) && applies($("max-den").closest(".field"), q.query) ? BigInt(q.maxDen) : null;
     const readout = $("error-readout");

@@ -525,11 +525,9 @@ def plots(driver, base, checks):
         " [g.dataset.p, g.dataset.q, Number(g.querySelector('.mark').getBBox().x)]);")
     x = exact_number("2.718281828")
     want = json.loads(companion(["--format=json", "--semiconvergents", "--max-den=300", "--", "2.718281828"]))
-    # Every fraction drawn there (the answer's and the window's list's) by
-    # its distance from x: the closest one inside, and the closest ones
-    # inside never on top of each other.
+    # The answer's fractions by their distance from x: the closest one
+    # inside, and the closest ones inside never on top of each other.
     drawn_fractions = {(f["p"], f["q"]) for f in want["fractions"]}
-    drawn_fractions |= {tuple(int(n) for n in f.split(" / ")) for f in companion_lists("2.718281828")[0]}
     closest = sorted((f for f in drawn_fractions if fractions.Fraction(*f) != x),
                      key=lambda f: abs(fractions.Fraction(*f) - x))[:3]
     inside = {(int(p), int(q)): px for p, q, px in line}
@@ -737,7 +735,8 @@ def pictures(driver, base, checks):
     driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
     driver.set_window_size(1280, 900)
     # Each picture on its own, as the README shows them.
-    for question, parts in [("?x=3.14159&convergents=", ["error-figure", "line-figure", "path-figure"]),
+    for question, parts in [("?x=3.14159&semiconvergents=200", ["error-figure", "line-figure"]),
+                            ("?x=3.14159&convergents=", ["path-figure"]),
                             ("?x=3.14159&best=100&mixed=1&cf=1", ["answer-table"]),
                             ("?x=0.1(6)&tolerance=1%25", ["line-figure"])]:
         driver.get(base + question)
