@@ -326,11 +326,11 @@ private:
             work();
             return true;
         } catch (const InputError& error) {
-            chunk.failure.Offer(k, "x", false, error.what());
+            chunk.failure.Offer(k, "", false, error.what());
         } catch (const NotFinite& error) {
             chunk.failure.Offer(k, "x", false, error.what());
         } catch (const std::exception& error) {
-            chunk.failure.Offer(k, "x", false, error.what());
+            chunk.failure.Offer(k, "", false, error.what());
         }
         return false;
     }

@@ -221,7 +221,7 @@ py::list ListOf(const rationary::FractionList& list)
 {
     if (list.cut) {
         if (PyErr_WarnEx(PyExc_RuntimeWarning, "the list is cut after 100000 fractions; a smaller max_den shortens it",
-                         1) != 0) {
+                         2) != 0) {
             throw py::error_already_set();
         }
     }

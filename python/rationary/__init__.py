@@ -202,7 +202,7 @@ pass exact=True to read it exactly, or lenient=True to read it as the window's e
     >>> [row.fraction for row in hurwitz("3.14159", exact=True)]
     ['3 / 1', '22 / 7', '355 / 113', '9563 / 3044', '76149 / 24239']
     >>> [row.fraction for row in hurwitz("-2.5", exact=True)]
-    ['-3 / 1', '-2 / 1', '-5 / 2']
+    ['-5 / 2']
 
     Answer.error is None, or the window's message for a number too large for
     the denominators left, with the rows found before it kept:

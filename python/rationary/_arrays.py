@@ -27,7 +27,7 @@ def _as_array(values, name, function):
     floats stays floats, one that mixes texts and numbers becomes objects
     (numpy would write the numbers as texts)."""
     if isinstance(values, np.ndarray):
-        return values
+        return values.astype(object) if values.dtype.kind in "US" else values
     array = np.asarray(values)
     if array.dtype.kind in "US":
         # numpy writes numbers among texts as texts: keep every element as given
@@ -107,7 +107,8 @@ def _raise(failure, shape, names):
     else:
         place = str(index)
     kind = TypeError if type_error else ValueError
-    raise kind(f"{column}[{place}]: {message}")
+    where = f"{column}[{place}]" if column else f"element [{place}]"
+    raise kind(f"{where}: {message}")
 
 
 def _objects(values, big, column):

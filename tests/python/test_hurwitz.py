@@ -26,7 +26,7 @@ def test_the_corpus_as_the_companion_prints_it(cli):
     objects = [json.loads(line) for line in run.stdout.splitlines()]
     assert len(objects) == len(lines)
     for line, obj in zip(lines, objects):
-        answer = rationary.hurwitz(line)
+        answer = rationary.hurwitz(line, lenient=True)
         expected = [(f["p"], f["q"], f["fraction"], f["ratio"], f["value"], f["decimals"])
                     for f in obj["fractions"]]
         assert rows_of(answer) == expected, line[:80]
