@@ -518,7 +518,8 @@ number, or None when the fraction equals it.
              [](const rationary::Row& a, const rationary::Row& b) {
                  return a.p == b.p && a.q == b.q && a.fraction == b.fraction && a.ratio == b.ratio &&
                         a.value == b.value && a.decimals == b.decimals;
-             })
+             },
+             py::arg("other"))
         .def("__hash__", [](const rationary::Row& row) {
             return py::hash(py::make_tuple(row.p, row.q, row.fraction, row.ratio, row.value, row.decimals));
         });
@@ -548,7 +549,8 @@ True
                  if (index < 0) index += size;
                  if (index < 0 || index >= size) throw py::index_error("row index out of range");
                  return answer.rows[static_cast<std::size_t>(index)];
-             })
+             },
+             py::arg("index"))
         .def("__repr__", [](const rationary::Answer& answer) {
             std::string out = "Answer([";
             for (std::size_t i = 0; i < answer.rows.size(); ++i) {
