@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "convert.h"
+#include "fast_best.h"
 #include "quotient.h"
 #include "rationary/rationary.h"
 
@@ -122,13 +123,7 @@ public:
             a = ints_[j];
             b = 1;
             return true;
-        case 'f': {
-            Exact exact;
-            if (!FloatExact(floats_[j], exact) || !exact.small) return false;
-            a = exact.a;
-            b = exact.b;
-            return true;
-        }
+        case 'f': return FloatRatio(floats_[j], a, b);
         case 'o':
             if (!objects_[j].small) return false;
             a = objects_[j].a;
@@ -160,6 +155,7 @@ public:
     }
 
     std::size_t Size() const { return size_; }
+    char Kind() const { return kind_; }
 
 private:
     std::size_t Index(std::size_t k) const { return size_ == 1 ? 0 : k; }
@@ -263,7 +259,35 @@ public:
     void Single(std::size_t begin, std::size_t end, std::int64_t* p, std::int64_t* q, double* error,
                 Chunk& chunk) const
     {
+        // best() with no bound on p nor a side, of a float64 or an int64
+        // array with whole max_den: in words, element by element, without
+        // the general path's texts (which takes the elements that do not
+        // fit).
+        const bool words = query_ == Query::Best && side_ == Side::Either && second_.Kind() == 'n' &&
+                           first_.Kind() == 'i' && (x_.Kind() == 'f' || x_.Kind() == 'i');
         for (std::size_t k = begin; k < end; ++k) {
+            if (words) {
+                std::int64_t a = 0;
+                std::int64_t b = 1;
+                std::int64_t maxDen = 0;
+                std::int64_t unit = 1;
+                if (x_.Small(k, a, b) && first_.Small(k, maxDen, unit) && maxDen >= 1) {
+                    const WordRatio best = BestInWords(a, b, maxDen);
+                    p[k] = best.p;
+                    q[k] = best.q;
+                    if (error) {
+                        XValue x;
+                        x.small = true;
+                        x.a = a;
+                        x.b = b;
+                        Answer1 answer;
+                        answer.p = best.p;
+                        answer.q = best.q;
+                        error[k] = ErrorOf(x, answer);
+                    }
+                    continue;
+                }
+            }
             if (!Guard(k, chunk, [&] {
                     XValue x;
                     const Answer1 answer = One(k, x);
@@ -360,6 +384,13 @@ private:
             // A bound out of range goes the way of texts, for its message.
             if (x_.Small(k, a, b) && first_.Small(k, maxDen, unit) && maxDen >= 1 &&
                 (noNum || (second_.Small(k, maxNum, unit) && maxNum >= 0))) {
+                if (noNum && side_ == Side::Either) {
+                    const WordRatio best = BestInWords(a, b, maxDen);
+                    Answer1 out;
+                    out.p = best.p;
+                    out.q = best.q;
+                    return out;
+                }
                 const auto best =
                     BestOfRatio(a, b, maxDen, noNum ? std::nullopt : std::optional<std::int64_t>(maxNum), side_);
                 Answer1 out;

@@ -94,34 +94,21 @@ bool FloatExact(double v, Exact& out)
 {
     if (!std::isfinite(v)) return false;
     out.text.clear();
-    int exponent = 0;
-    const double fraction = std::frexp(v, &exponent);
-    auto mantissa = static_cast<std::int64_t>(std::ldexp(fraction, 53));  // v = mantissa * 2^(exponent - 53)
-    exponent -= 53;
-    if (mantissa == 0) {
+    if (FloatRatio(v, out.a, out.b)) {
         out.small = true;
-        out.a = 0;
-        out.b = 1;
         return true;
     }
-    const auto magnitude = static_cast<std::uint64_t>(mantissa < 0 ? -mantissa : mantissa);
-    const int zeros = std::countr_zero(magnitude);
+    // beyond 64 bits: v = mantissa * 2^exponent exactly, in digits
+    int exponent = 0;
+    const double fraction = std::frexp(v, &exponent);
+    auto mantissa = static_cast<std::int64_t>(std::ldexp(fraction, 53));
+    exponent -= 53;
+    const int zeros = std::countr_zero(static_cast<std::uint64_t>(mantissa < 0 ? -mantissa : mantissa));
     mantissa /= std::int64_t{1} << zeros;
     exponent += zeros;
-    const int bits = std::bit_width(magnitude >> zeros);
-    if (exponent >= 0 && bits + exponent <= 62) {
-        out.small = true;
-        out.a = mantissa * (std::int64_t{1} << exponent);
-        out.b = 1;
-    } else if (exponent < 0 && -exponent <= 62) {
-        out.small = true;
-        out.a = mantissa;
-        out.b = std::int64_t{1} << -exponent;
-    } else {
-        out.small = false;
-        out.text = exponent >= 0 ? BigInt(BigInt(mantissa) << exponent).str()
-                                 : Digits(mantissa) + "/" + BigInt(BigInt(1) << -exponent).str();
-    }
+    out.small = false;
+    out.text = exponent >= 0 ? BigInt(BigInt(mantissa) << exponent).str()
+                             : Digits(mantissa) + "/" + BigInt(BigInt(1) << -exponent).str();
     return true;
 }
 

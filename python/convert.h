@@ -4,6 +4,8 @@
 
 #include <pybind11/pybind11.h>
 
+#include <bit>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -26,6 +28,36 @@ struct Exact {
 // The exact value of a finite double, as Fraction(v) reads it; false for
 // nan and the infinities.
 bool FloatExact(double v, Exact& out);
+
+// A finite double as a / b in lowest terms (b a power of two) when both fit
+// 64 bits; false otherwise (too large or too small a value, or no number).
+inline bool FloatRatio(double v, std::int64_t& a, std::int64_t& b)
+{
+    if (!std::isfinite(v)) return false;
+    int exponent = 0;
+    const double fraction = std::frexp(v, &exponent);
+    auto mantissa = static_cast<std::int64_t>(std::ldexp(fraction, 53));  // v = mantissa * 2^(exponent - 53)
+    exponent -= 53;
+    if (mantissa == 0) {
+        a = 0;
+        b = 1;
+        return true;
+    }
+    const auto magnitude = static_cast<std::uint64_t>(mantissa < 0 ? -mantissa : mantissa);
+    const int zeros = std::countr_zero(magnitude);
+    mantissa /= std::int64_t{1} << zeros;
+    exponent += zeros;
+    if (exponent >= 0) {
+        if (std::bit_width(magnitude >> zeros) + exponent > 62) return false;
+        a = mantissa * (std::int64_t{1} << exponent);
+        b = 1;
+        return true;
+    }
+    if (-exponent > 62) return false;
+    a = mantissa;
+    b = std::int64_t{1} << -exponent;
+    return true;
+}
 
 // The refusal of a nan or an infinity.
 std::string NotFiniteMessage(double v);

@@ -13,6 +13,7 @@
 
 #include "arrays.h"
 #include "convert.h"
+#include "fast_best.h"
 #include "rationary/rationary.h"
 
 namespace py = pybind11;
@@ -345,10 +346,16 @@ std::optional<py::object> BestOfSmallRatio(PyObject* x, PyObject* maxDen, PyObje
     // fraction of a microsecond: less than handing the interpreter's lock
     // over and taking it back would cost, so the lock stays held.
     std::optional<rationary::Ratio> best;
-    try {
-        best = rationary::BestOfRatio(*numerator, *denominator, *maxDenominator, maxNumerator, side);
-    } catch (const rationary::InputError& error) {
-        throw py::value_error(error.what());
+    if (!maxNumerator && side == rationary::Side::Either) {
+        // in lowest terms (an int, a Fraction, a float's odd mantissa over a power of two)
+        const auto words = rationary::python::BestInWords(*numerator, *denominator, *maxDenominator);
+        best = rationary::Ratio{words.p, words.q};
+    } else {
+        try {
+            best = rationary::BestOfRatio(*numerator, *denominator, *maxDenominator, maxNumerator, side);
+        } catch (const rationary::InputError& error) {
+            throw py::value_error(error.what());
+        }
     }
     if (!best) return py::object(py::none());
     const auto intOf = [](std::int64_t v) {
