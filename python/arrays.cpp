@@ -156,6 +156,7 @@ public:
 
     std::size_t Size() const { return size_; }
     char Kind() const { return kind_; }
+    double Float(std::size_t k) const { return floats_[Index(k)]; }
 
 private:
     std::size_t Index(std::size_t k) const { return size_ == 1 ? 0 : k; }
@@ -285,6 +286,14 @@ public:
                         answer.q = best.q;
                         error[k] = ErrorOf(x, answer);
                     }
+                    continue;
+                }
+                int exponent = 0;
+                if (!error && x_.Kind() == 'f' && first_.Small(k, maxDen, unit) && maxDen >= 1 &&
+                    FloatTinyRatio(x_.Float(k), a, exponent)) {
+                    const WordRatio best = BestOfSmallFloat(a, exponent, maxDen);
+                    p[k] = best.p;
+                    q[k] = best.q;
                     continue;
                 }
             }

@@ -59,6 +59,25 @@ inline bool FloatRatio(double v, std::int64_t& a, std::int64_t& b)
     return true;
 }
 
+// A double of small magnitude as n / 2^exponent in lowest terms with
+// 62 < exponent <= 126 (where FloatRatio's b does not fit 64 bits); false
+// for any other.
+inline bool FloatTinyRatio(double v, std::int64_t& n, int& exponent)
+{
+    if (!std::isfinite(v) || v == 0) return false;
+    int e = 0;
+    const double fraction = std::frexp(v, &e);
+    auto mantissa = static_cast<std::int64_t>(std::ldexp(fraction, 53));
+    e -= 53;
+    const int zeros = std::countr_zero(static_cast<std::uint64_t>(mantissa < 0 ? -mantissa : mantissa));
+    mantissa /= std::int64_t{1} << zeros;
+    e += zeros;
+    if (-e <= 62 || -e > 126) return false;
+    n = mantissa;
+    exponent = -e;
+    return true;
+}
+
 // The refusal of a nan or an infinity.
 std::string NotFiniteMessage(double v);
 

@@ -21,7 +21,7 @@ RNG_SEED = 2029
 # not fit 64 bits (the module then reads them through digits).
 FLOATS = [0.1, -0.1, 0.0, -0.0, 1.5, math.pi, -math.e, 1 / 3, 2.0 ** -62, 2.0 ** -63, 3 * 2.0 ** -70, 1e-5,
           5e-324, 2.2250738585072014e-308, 2.0 ** 62, 2.0 ** 63, -(2.0 ** 63), 1e300, 1.7976931348623157e308,
-          12345.6789, 0.49999999999999994]
+          12345.6789, 0.49999999999999994, 2.5, -2.5, -3.5, 0.5, -0.5, 1.25, -1.75]  # ties at max_den 1 and 2
 
 
 def error_of(c, x):
@@ -32,7 +32,7 @@ def error_of(c, x):
 def test_floats_answer_as_their_exact_fraction_does():
     for x in FLOATS:
         exact = Fraction(x)
-        for max_den in [1, 10, 10 ** 6, 2 ** 64]:
+        for max_den in [1, 2, 10, 10 ** 6, 2 ** 64]:
             assert rationary.best(x, max_den) == exact.limit_denominator(max_den), (x, max_den)
             assert rationary.best_all(x, max_den=max_den) == rationary.best_all(exact, max_den=max_den)
             assert rationary.convergents(x, max_den=max_den) == rationary.convergents(exact, max_den=max_den)
@@ -129,7 +129,7 @@ def test_each_element_is_the_scalar_answer(kind, jobs):
     assert p.shape == q.shape == error.shape == xs.shape and error.dtype == np.float64
     want = [rationary.best(x, int(n)) for x, n in zip(scalars, max_dens)]
     assert as_pairs(p, q) == want
-    assert [Fraction(x).limit_denominator(int(n)) for x, n in zip(scalars[:300], max_dens[:300])] == want[:300]
+    assert [Fraction(x).limit_denominator(int(n)) for x, n in zip(scalars, max_dens)] == want
     assert error.tolist() == [error_of(c, x) for c, x in zip(want, scalars)]
 
     p, q, error = rationary.simplest(xs, "0.01%", with_error=True, jobs=jobs)
