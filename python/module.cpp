@@ -531,7 +531,7 @@ number, or None when the fraction equals it.
             return py::hash(py::make_tuple(row.p, row.q, row.fraction, row.ratio, row.value, row.decimals));
         });
 
-    py::class_<rationary::Answer>(m, "Answer", R"doc(The window's list for one number.
+    py::class_<rationary::Answer>(m, "Answer", py::dynamic_attr(), R"doc(The window's list for one number.
 
 Iterating gives the rows (Row) in increasing q; error is None, or the message
 the window shows when the number is too large for the denominators left, with
@@ -542,6 +542,10 @@ the rows found before it kept.
 ['3 / 1', '22 / 7', '355 / 113', '9563 / 3044', '76149 / 24239']
 >>> answer.error is None
 True
+
+In a notebook it shows as its error plot (each row at (q, |x - p/q|) on
+log-log axes, with the Hurwitz curve): error_plot() gives it, plot() draws
+it with matplotlib.
 )doc")
         .def_readonly("rows", &rationary::Answer::rows)
         .def_readonly("error", &rationary::Answer::error)

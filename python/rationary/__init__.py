@@ -45,10 +45,11 @@ array call shares its work among jobs threads.
 
 from fractions import Fraction as _Fraction
 
-from . import _rationary
+from . import _plot, _rationary
+from ._plot import ErrorPlot
 from ._rationary import Answer, ExactRow, Row, __version__, _hurwitz_entry, _hurwitz_exact, best
 
-__all__ = ["Answer", "ExactRow", "Row", "best", "best_all", "convergents", "grid", "hurwitz", "semiconvergents",
+__all__ = ["Answer", "ErrorPlot", "ExactRow", "Row", "best", "best_all", "convergents", "grid", "hurwitz", "semiconvergents",
            "simplest", "__version__"]
 
 _SCALARS = (str, bytes, int, float, _Fraction)
@@ -65,6 +66,10 @@ def _with_error(x, answer, function):
     if isinstance(answer, list):
         return answer, [float(c - exact) for c in answer]
     return answer, (float("nan") if answer is None else float(answer - exact))
+
+
+def _convergents_of(x, max_den):
+    return _rationary._convergents(x, max_den, None, False, False)
 
 
 def _array_calls():
@@ -87,7 +92,8 @@ def best_all(x, /, max_den=99999, *, below=False, above=False, with_error=False,
     """
     if _is_array(x, max_den):
         return _array_calls().lists(1, x, max_den, None, below, above, with_error, jobs)
-    answer = _rationary._best_all(x, max_den, None, below, above)
+    answer = _plot.Fractions(_rationary._best_all(x, max_den, None, below, above), x, "best_all", max_den,
+                             _convergents_of)
     return _with_error(x, answer, "best_all") if with_error else answer
 
 
@@ -103,7 +109,8 @@ Fraction(9563, 3044), Fraction(76149, 24239)]
     """
     if _is_array(x, max_den, max_num):
         return _array_calls().lists(2, x, max_den, max_num, below, above, with_error, jobs)
-    answer = _rationary._convergents(x, max_den, max_num, below, above)
+    answer = _plot.Fractions(_rationary._convergents(x, max_den, max_num, below, above), x, "convergents", max_den,
+                             None)
     return _with_error(x, answer, "convergents") if with_error else answer
 
 
@@ -118,7 +125,8 @@ def semiconvergents(x, /, max_den=99999, *, max_num=None, below=False, above=Fal
     """
     if _is_array(x, max_den, max_num):
         return _array_calls().lists(3, x, max_den, max_num, below, above, with_error, jobs)
-    answer = _rationary._semiconvergents(x, max_den, max_num, below, above)
+    answer = _plot.Fractions(_rationary._semiconvergents(x, max_den, max_num, below, above), x, "semiconvergents",
+                             max_den, _convergents_of)
     return _with_error(x, answer, "semiconvergents") if with_error else answer
 
 
@@ -216,11 +224,25 @@ pass exact=True to read it exactly, or lenient=True to read it as the window's e
     '3,14285714285714 (2 zc)'
     """
     if exact:
-        return _hurwitz_exact(x, max_den, separator)
+        return _plot.ExactRows(_hurwitz_exact(x, max_den, separator), x, max_den)
     if isinstance(x, _Fraction):
         text = _decimal_of(x)
         if text is None:
             raise ValueError(f"{x} has no finite decimal expansion, which the window's list reads: pass exact=True "
                              "to read it exactly")
         x = text
-    return _hurwitz_entry(x, max_den, separator, lenient)
+    answer = _hurwitz_entry(x, max_den, separator, lenient)
+    text = (x.decode("utf-8", "replace") if isinstance(x, bytes) else x if isinstance(x, str)
+            else str(x) if isinstance(x, int) else format(x, "f"))
+    answer._text = text
+    try:  # the number itself, for the plot, where the window reads the text as written
+        answer._exact = _Fraction(text.replace(",", ".")) if not lenient or text.strip("0123456789.,") == "" else None
+    except ValueError:
+        answer._exact = None
+    return answer
+
+
+# In a notebook an Answer shows as its error plot; plot() draws it with matplotlib.
+Answer.error_plot = _plot.answer_error_plot
+Answer._repr_svg_ = lambda self: _plot.answer_error_plot(self).svg()
+Answer.plot = lambda self, ax=None: _plot.answer_error_plot(self).plot(ax)
