@@ -119,17 +119,17 @@ public:
     {
         const std::size_t j = Index(k);
         switch (kind_) {
-        case 'i':
-            a = ints_[j];
-            b = 1;
-            return true;
-        case 'f': return FloatRatio(floats_[j], a, b);
-        case 'o':
-            if (!objects_[j].small) return false;
-            a = objects_[j].a;
-            b = objects_[j].b;
-            return true;
-        default: return false;
+            case 'i':
+                a = ints_[j];
+                b = 1;
+                return true;
+            case 'f': return FloatRatio(floats_[j], a, b);
+            case 'o':
+                if (!objects_[j].small) return false;
+                a = objects_[j].a;
+                b = objects_[j].b;
+                return true;
+            default: return false;
         }
     }
 
@@ -138,19 +138,19 @@ public:
     {
         const std::size_t j = Index(k);
         switch (kind_) {
-        case 'i': {
-            Exact exact;
-            exact.small = true;
-            exact.a = ints_[j];
-            return exact.Text();
-        }
-        case 'f': {
-            Exact exact;
-            if (!FloatExact(floats_[j], exact)) throw NotFinite(NotFiniteMessage(floats_[j]));
-            return exact.Text();
-        }
-        case 'o': return objects_[j].Text();
-        default: return std::string();
+            case 'i': {
+                Exact exact;
+                exact.small = true;
+                exact.a = ints_[j];
+                return exact.Text();
+            }
+            case 'f': {
+                Exact exact;
+                if (!FloatExact(floats_[j], exact)) throw NotFinite(NotFiniteMessage(floats_[j]));
+                return exact.Text();
+            }
+            case 'o': return objects_[j].Text();
+            default: return std::string();
         }
     }
 
@@ -257,8 +257,7 @@ public:
     }
 
     // The answers of elements [begin, end) of a query of one fraction each.
-    void Single(std::size_t begin, std::size_t end, std::int64_t* p, std::int64_t* q, double* error,
-                Chunk& chunk) const
+    void Single(std::size_t begin, std::size_t end, std::int64_t* p, std::int64_t* q, double* error, Chunk& chunk) const
     {
         // best() with no bound on p nor a side, of a float64 or an int64
         // array with whole max_den: in words, element by element, without

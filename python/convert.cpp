@@ -20,9 +20,10 @@ struct Types {
 
 const Types& TypesOf()
 {
-    static const Types* types = new Types{  // lives as long as the interpreter
-        py::module_::import("fractions").attr("Fraction"), py::module_::import("decimal").attr("Decimal"),
-        py::module_::import("numbers").attr("Integral"), py::module_::import("numbers").attr("Real")};
+    static const Types* types =
+        new Types{// lives as long as the interpreter
+                  py::module_::import("fractions").attr("Fraction"), py::module_::import("decimal").attr("Decimal"),
+                  py::module_::import("numbers").attr("Integral"), py::module_::import("numbers").attr("Real")};
     return *types;
 }
 
@@ -114,7 +115,10 @@ bool FloatExact(double v, Exact& out)
 
 std::string NotFiniteMessage(double v)
 {
-    return std::string("cannot approximate ") + (std::isnan(v) ? "nan" : v > 0 ? "inf" : "-inf") +
+    return std::string("cannot approximate ") +
+           (std::isnan(v) ? "nan"
+            : v > 0       ? "inf"
+                          : "-inf") +
            ": the number must be finite";
 }
 
@@ -170,8 +174,7 @@ Exact ExactOf(PyObject* x, const char* function)
         const py::tuple parts = ratio;
         return ExactOfRatio(parts[0].ptr(), parts[1].ptr());
     }
-    throw py::type_error(std::string(function) + "() takes a str, int, float, Fraction or Decimal, not " +
-                         TypeName(x));
+    throw py::type_error(std::string(function) + "() takes a str, int, float, Fraction or Decimal, not " + TypeName(x));
 }
 
 Exact WholeOf(PyObject* value, const char* name)

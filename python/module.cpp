@@ -421,10 +421,11 @@ PyObject* BestCall(PyObject*, PyObject* const* args, Py_ssize_t count, PyObject*
         }
         if (withError != Py_False || !IsScalar(args[0]) || (maxDen && !IsScalar(maxDen)) || !IsScalar(maxNum)) {
             const py::object call = py::module_::import("rationary._arrays").attr("best");
-            py::object answer = call(py::handle(args[0]), maxDen ? py::handle(maxDen) : py::int_(kBestMaxDen),
-                                     py::arg("max_num") = py::handle(maxNum), py::arg("below") = py::handle(below),
-                                     py::arg("above") = py::handle(above), py::arg("with_error") = py::handle(withError),
-                                     py::arg("jobs") = jobs ? py::reinterpret_borrow<py::object>(jobs) : py::object(py::int_(1)));
+            py::object answer =
+                call(py::handle(args[0]), maxDen ? py::handle(maxDen) : py::int_(kBestMaxDen),
+                     py::arg("max_num") = py::handle(maxNum), py::arg("below") = py::handle(below),
+                     py::arg("above") = py::handle(above), py::arg("with_error") = py::handle(withError),
+                     py::arg("jobs") = jobs ? py::reinterpret_borrow<py::object>(jobs) : py::object(py::int_(1)));
             return answer.release().ptr();
         }
         if (jobs) {
@@ -521,12 +522,13 @@ number, or None when the fraction equals it.
         .def_readonly("value", &rationary::Row::value)
         .def_property_readonly("decimals", &DecimalsOf)
         .def("__repr__", &RowRepr)
-        .def("__eq__",
-             [](const rationary::Row& a, const rationary::Row& b) {
-                 return a.p == b.p && a.q == b.q && a.fraction == b.fraction && a.ratio == b.ratio &&
-                        a.value == b.value && a.decimals == b.decimals;
-             },
-             py::arg("other"))
+        .def(
+            "__eq__",
+            [](const rationary::Row& a, const rationary::Row& b) {
+                return a.p == b.p && a.q == b.q && a.fraction == b.fraction && a.ratio == b.ratio &&
+                       a.value == b.value && a.decimals == b.decimals;
+            },
+            py::arg("other"))
         .def("__hash__", [](const rationary::Row& row) {
             return py::hash(py::make_tuple(row.p, row.q, row.fraction, row.ratio, row.value, row.decimals));
         });
@@ -554,14 +556,15 @@ it with matplotlib.
             "__iter__",
             [](const rationary::Answer& answer) { return py::make_iterator(answer.rows.begin(), answer.rows.end()); },
             py::keep_alive<0, 1>())
-        .def("__getitem__",
-             [](const rationary::Answer& answer, py::ssize_t index) {
-                 const auto size = static_cast<py::ssize_t>(answer.rows.size());
-                 if (index < 0) index += size;
-                 if (index < 0 || index >= size) throw py::index_error("row index out of range");
-                 return answer.rows[static_cast<std::size_t>(index)];
-             },
-             py::arg("index"))
+        .def(
+            "__getitem__",
+            [](const rationary::Answer& answer, py::ssize_t index) {
+                const auto size = static_cast<py::ssize_t>(answer.rows.size());
+                if (index < 0) index += size;
+                if (index < 0 || index >= size) throw py::index_error("row index out of range");
+                return answer.rows[static_cast<std::size_t>(index)];
+            },
+            py::arg("index"))
         .def("__repr__", [](const rationary::Answer& answer) {
             std::string out = "Answer([";
             for (std::size_t i = 0; i < answer.rows.size(); ++i) {

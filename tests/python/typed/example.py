@@ -35,7 +35,8 @@ def one(x: float) -> Optional[Fraction]:
     grid: Fraction = rationary.grid(x, 16)
     simplest: Fraction = rationary.simplest(x, "0.1%")
     lists: list[Fraction] = rationary.convergents(x) + rationary.best_all(x) + rationary.semiconvergents(x, 1000)
-    rows = [row.fraction for row in rationary.hurwitz("3.14159", max_den=100)]
+    answer = rationary.hurwitz("3.14159", max_den=100)
+    rows = [row.fraction for row in answer] + [f"{p.p}/{p.q}" for p in answer.error_plot().points]
     exact = [row.ppm for row in rationary.hurwitz(x, exact=True)]
     return best if rows and exact and lists and grid and simplest and error < 1 else fraction
 
