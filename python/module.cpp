@@ -372,6 +372,7 @@ std::optional<py::object> BestOfSmallRatio(PyObject* x, PyObject* maxDen, PyObje
 bool IsScalar(PyObject* v)
 {
     if (v == Py_None || PyUnicode_Check(v) || PyBytes_Check(v) || PyLong_Check(v) || PyFloat_Check(v)) return true;
+    if (Py_TYPE(v) == reinterpret_cast<PyTypeObject*>(Fractions().Type().ptr())) return true;
     static const py::handle number = py::object(py::module_::import("numbers").attr("Number")).release();
     const int is = PyObject_IsInstance(v, number.ptr());
     if (is < 0) throw py::error_already_set();
