@@ -174,3 +174,10 @@ def test_help_shows_signatures_as_python_reads_them():
     assert rationary.best("3.14159", 100) == rationary.best("3.14159", max_den=100)
     with pytest.raises(TypeError, match="positional"):
         rationary.best(x="0.5")
+
+
+def test_exact_rows_of_zero_have_ppm_zero_as_documented():
+    rows = rationary.hurwitz("0", exact=True)
+    assert [(r.fraction, r.ppm) for r in rows] == [("0 / 1", "0")]
+    assert "None for x = 0" not in rationary.ExactRow.__doc__ and "'0' when the fraction equals x" in \
+        rationary.ExactRow.__doc__
