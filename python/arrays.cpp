@@ -246,7 +246,7 @@ struct Chunk {
     std::vector<std::int64_t> p;
     std::vector<std::int64_t> q;
     std::vector<double> error;
-    bool cut = false;
+    std::size_t cut = 0;  // the length of a list that was cut, 0 when none was
 };
 
 class Solver {
@@ -328,7 +328,7 @@ public:
                     const FractionList list = query_ == Query::BestAll       ? BestAll(x.text, bounds)
                                               : query_ == Query::Convergents ? Convergents(x.text, bounds)
                                                                              : Semiconvergents(x.text, bounds);
-                    chunk.cut = chunk.cut || list.cut;
+                    if (list.cut) chunk.cut = std::max(chunk.cut, list.fractions.size());
                     if (withError_) x = Exactly(k, x);
                     for (const Fraction& f : list.fractions) {
                         const Answer1 answer = AnswerOf(f);
@@ -535,10 +535,10 @@ py::tuple Solve(int queryCode, std::size_t n, const py::tuple& xSpec, const py::
         return py::make_tuple(py::none(), py::none(), py::none(), py::none(), py::list(), failed(), false);
     }
     std::size_t rows = 0;
-    bool cut = false;
+    std::size_t cut = 0;
     for (const Chunk& chunk : chunks) {
         rows += chunk.p.size();
-        cut = cut || chunk.cut;
+        cut = std::max(cut, chunk.cut);
     }
     py::array_t<std::int64_t> index(static_cast<py::ssize_t>(rows));
     py::array_t<std::int64_t> p(static_cast<py::ssize_t>(rows));

@@ -221,10 +221,9 @@ const FractionMaker& Fractions()
 py::list ListOf(const rationary::FractionList& list)
 {
     if (list.cut) {
-        if (PyErr_WarnEx(PyExc_RuntimeWarning, "the list is cut after 100000 fractions; a smaller max_den shortens it",
-                         2) != 0) {
-            throw py::error_already_set();
-        }
+        const std::string message = "the list is cut after " + std::to_string(list.fractions.size()) +
+                                    " fractions; a smaller max_den shortens it";
+        if (PyErr_WarnEx(PyExc_RuntimeWarning, message.c_str(), 2) != 0) throw py::error_already_set();
     }
     py::list out;
     for (const rationary::Fraction& f : list.fractions) out.append(Fractions().Make(f));

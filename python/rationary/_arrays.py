@@ -142,8 +142,8 @@ def lists(query, x, first, second, below, above, with_error, jobs):
     if failure is not None:
         _raise(failure, shape, names)
     if cut:
-        warnings.warn("a list is cut after the most fractions a list holds; a smaller max_den shortens it",
-                      RuntimeWarning, stacklevel=3)
+        warnings.warn(f"a list is cut after {cut} fractions; a smaller max_den shortens it", RuntimeWarning,
+                      stacklevel=3)
     if big:
         p, q = _objects(p, big, 0), _objects(q, big, 1)
     if with_error:

@@ -296,3 +296,13 @@ def test_without_numpy_scalars_work_and_arrays_say_what_to_install(tmp_path):
     first, second = run.stdout.splitlines()
     assert first == "1/10 [Fraction(0, 1), Fraction(1, 2)] (Fraction(1, 10), -5.551115123125783e-18)"
     assert second.startswith("refused: best() of an array needs numpy") and "python3-numpy" in second
+
+
+def test_a_cut_list_says_where_it_is_cut():
+    # 0.1's binary value has a partial quotient of some 10^15: its
+    # semiconvergents below 99999 are more than a list holds.
+    with pytest.warns(RuntimeWarning, match="cut after 10000 fractions"):
+        assert len(rationary.semiconvergents(0.1)) == 10000
+    with pytest.warns(RuntimeWarning, match="cut after 10000 fractions"):
+        index, p, q = rationary.semiconvergents([0.1, 0.5])
+    assert index.tolist().count(0) == 10000 and index.tolist().count(1) == len(rationary.semiconvergents(0.5))
