@@ -12,10 +12,7 @@ set -uo pipefail
 # shellcheck source=tests/cross/runner_output.sh
 . "$(dirname "$0")/runner_output.sh"
 host=$1 out=$2 corpus=$3
-shift 3
-runner_arguments "compare_cli.sh HOST_CLI OUT_DIR CORPUS [--crlf] -- RUNNER..." "$@"
-mkdir -p "$out"
-[ -s "$corpus" ] || { echo "FAIL: no corpus $corpus (the corpus fixture writes it)" >&2; exit 1; }
+runner_arguments "compare_cli.sh HOST_CLI OUT_DIR CORPUS [--crlf] -- RUNNER..." "$out" "$corpus" "${@:4}"
 
 # One command line a line, split at spaces; "<corpus" feeds the corpus.
 table=(

@@ -10,10 +10,7 @@ set -eu
 # shellcheck source=tests/cross/runner_output.sh
 . "$(dirname "$0")/runner_output.sh"
 host=$1 corpus=$2 out=$3
-shift 3
-runner_arguments "compare_driver.sh HOST_DRIVER CORPUS OUT_DIR [--crlf] -- RUNNER..." "$@"
-mkdir -p "$out"
-[ -s "$corpus" ] || { echo "no corpus $corpus" >&2; exit 1; }
+runner_arguments "compare_driver.sh HOST_DRIVER CORPUS OUT_DIR [--crlf] -- RUNNER..." "$out" "$corpus" "${@:4}"
 echo "corpus: $(grep -c '' "$corpus") targets in $corpus"
 
 "$host" <"$corpus" >"$out/host.out" || { echo "the x86-64 driver failed" >&2; exit 1; }

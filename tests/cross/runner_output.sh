@@ -4,17 +4,20 @@
 # line, "[--crlf] -- RUNNER...", and the line ends of a program built for
 # Windows.
 
-# runner_arguments USAGE ARGS...: reads "[--crlf] -- RUNNER..." from ARGS
-# into crlf (1 with --crlf, else 0) and the array runner; exits with status 2
-# and the line "usage: USAGE" where they do not fit.
+# runner_arguments USAGE OUT_DIR CORPUS ARGS...: reads "[--crlf] -- RUNNER..."
+# from ARGS into crlf (1 with --crlf, else 0) and the array runner, exiting
+# with status 2 and the line "usage: USAGE" where they do not fit; makes
+# OUT_DIR, and exits with status 1 where the file CORPUS is missing or empty.
 runner_arguments() {
-  local usage=$1
-  shift
+  local usage=$1 out_dir=$2 corpus_file=$3
+  shift 3
   crlf=0
   if [ "${1:-}" = --crlf ]; then crlf=1; shift; fi
   [ "${1:-}" = -- ] || { echo "usage: $usage" >&2; exit 2; }
   shift
   runner=("$@")
+  mkdir -p "$out_dir"
+  [ -s "$corpus_file" ] || { echo "FAIL: no corpus $corpus_file (the corpus fixture writes it)" >&2; exit 1; }
 }
 
 # without_cr WHAT FILE COPY: FILE, every line of which must end in CR LF, into
