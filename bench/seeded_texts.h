@@ -11,8 +11,7 @@
 
 namespace bench {
 
-inline std::vector<std::string> SeededTexts(std::uint64_t seed, int count, std::uint64_t integerBound,
-                                            int maxDecimals)
+inline std::vector<std::string> SeededTexts(std::uint64_t seed, int count, std::uint64_t integerBound, int maxDecimals)
 {
     std::mt19937_64 random(seed);
     std::vector<std::string> texts;

@@ -362,8 +362,7 @@ inline bool DoubleSignificant(std::uint64_t m, int e, Significant& result)
         if (k == 0) return false;
         --k;
         ++exponent;
-        shifted =
-            render_detail::ShiftRightRounding(render_detail::Multiply(m, render_detail::kPowersOfTen[k].low), s);
+        shifted = render_detail::ShiftRightRounding(render_detail::Multiply(m, render_detail::kPowersOfTen[k].low), s);
         n = shifted.quotient;
     }
     // Selected, not branched on: the rounding goes either way as often.

@@ -75,7 +75,8 @@ HWND FindTopLevel(const std::wstring& caption, bool dialog)
     Search search{caption, dialog, nullptr};
     EnumWindows(&Visit, reinterpret_cast<LPARAM>(&search));
     if (search.found == nullptr) {
-        std::fprintf(stderr, "no visible %s captioned %s\n", dialog ? "message box" : "window", Narrow(caption).c_str());
+        std::fprintf(stderr, "no visible %s captioned %s\n", dialog ? "message box" : "window",
+                     Narrow(caption).c_str());
     }
     return search.found;
 }
