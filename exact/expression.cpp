@@ -665,8 +665,8 @@ private:
                 ++pos_;
                 continue;
             }
-            if (PeekIs(')')) break;
-            if (PeekIs(',') || node.operands.size() < entry->minArguments) {
+            if (PeekIs(')') && node.operands.size() >= entry->minArguments) break;
+            if (PeekIs(',') || PeekIs(')')) {
                 Refuse(name + " at position " + std::to_string(start + 1) + " takes " +
                            (entry->minArguments == entry->maxArguments
                                 ? ArgumentCount(entry->minArguments)

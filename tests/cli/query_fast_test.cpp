@@ -141,7 +141,7 @@ Rendered Render(const std::string& number, const Options& options, bool exactOnl
     AppendQueryHeaderRow(rendered.out, options);
     AppendQueryRendering(rendered.out, answer, options, false, options.decimalSeparator.value_or('.'));
     rendered.error = answer.error.value_or("");
-    rendered.fast = answer.fastNumber.has_value();
+    rendered.fast = answer.solved.inWords;
     return rendered;
 }
 
@@ -187,7 +187,7 @@ TEST(QueryInWords, SameBytesAsTheExactPathAtEveryEdge)
             // and shows nothing more: a few of them only.
             QueryAnswer probe;
             SolveQuery(probe, number, number.size(), options.query);
-            if (probe.fastFractions.size() + probe.fractions.size() == rationary::exact::kMaxListLength &&
+            if (probe.solved.Size() == rationary::exact::kMaxListLength &&
                 random() % 16 != 0) {
                 continue;
             }
