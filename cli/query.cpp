@@ -157,8 +157,8 @@ std::optional<std::string> ApplyQueryOption(QueryOptions& query, std::string_vie
         const bool zeroAllowed = name == "--max-num";
         exact::WholeResult parsed = exact::ParseWholeNumber(*value, zeroAllowed ? 0 : 1);
         if (const auto* refusal = std::get_if<exact::Refusal>(&parsed)) {
-            return "invalid value " + QuoteForMessage(*value) + " for " + std::string(name) + ": " +
-                   refusal->message + " (write " + (zeroAllowed ? "a whole number" : "a positive whole number") +
+            return "invalid value " + QuoteForMessage(*value) + " for " + std::string(name) + ": " + refusal->message +
+                   " (write " + (zeroAllowed ? "a whole number" : "a positive whole number") +
                    " such as 1000, 1e6 or 2^64)";
         }
         const Integer* number = &std::get<Integer>(parsed);
@@ -666,8 +666,7 @@ void AppendQueryRendering(std::string& out, const QueryAnswer& answer, const Opt
                           char separator)
 {
     if (answer.number && answer.solved.inWords) {
-        AppendRendering(out, answer, &answer.number->Words(), answer.solved.fastFractions, options, first,
-                        separator);
+        AppendRendering(out, answer, &answer.number->Words(), answer.solved.fastFractions, options, first, separator);
     } else {
         AppendRendering(out, answer, answer.exactNumber ? &*answer.exactNumber : nullptr, answer.solved.fractions,
                         options, first, separator);

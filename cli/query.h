@@ -58,11 +58,11 @@ struct QueryRowTexts {
 // One number's answer to a query, as the exact core gives it (in machine
 // words or on cpp_int: the same fractions either way).
 struct QueryAnswer {
-    std::string input;                   // the text as shown
+    std::string input;                    // the text as shown
     std::optional<exact::Number> number;  // its value, unless refused
     exact::Answer solved;
     std::optional<exact::Fraction> exactNumber;  // the value on cpp_int, when answered there
-    std::optional<std::string> error;  // why it was refused, or that the list was cut
+    std::optional<std::string> error;            // why it was refused, or that the list was cut
     // That no fraction meets the bounds: said on standard error, but an
     // answer all the same (the exit status stays 0).
     std::optional<std::string> note;

@@ -140,8 +140,7 @@ public:
         if (n == 1 || x.p == 0) return x;
         const bool even = !bit_test(n, 0);
         if (x.p < 0 && even) {
-            Refuse("not a real number: " + what + " of " + Shown(x) + " (the " + What(node) + At(node.position) +
-                       ")",
+            Refuse("not a real number: " + what + " of " + Shown(x) + " (the " + What(node) + At(node.position) + ")",
                    node.position);
         }
         const auto notRational = [&] {
@@ -196,8 +195,7 @@ Integer WholeArgument(Call& call, std::size_t index, const char* what, long mini
     const Fraction& value = call.arguments[index];
     if (value.q != 1 || value.p < minimum) {
         call.evaluator.Refuse(call.node.name + At(call.node.position) + ": " + what + At(call.positions[index]) +
-                                  " is " + Shown(value) + ", not a whole number of at least " +
-                                  std::to_string(minimum),
+                                  " is " + Shown(value) + ", not a whole number of at least " + std::to_string(minimum),
                               call.positions[index]);
     }
     return value.p;
@@ -247,8 +245,7 @@ constexpr std::array kFunctions = {
              }},
     Function{{"binary64", true, 1, 1},
              [](Call& call) { return BinaryOf(call, 53, -1022, 1023, "about 1.7976931348623157e308"); }},
-    Function{{"binary32", true, 1, 1},
-             [](Call& call) { return BinaryOf(call, 24, -126, 127, "about 3.4028235e38"); }},
+    Function{{"binary32", true, 1, 1}, [](Call& call) { return BinaryOf(call, 24, -126, 127, "about 3.4028235e38"); }},
 };
 
 constexpr auto kVocabulary = [] {
@@ -331,7 +328,7 @@ ValueResult Evaluator::Run()
                     std::vector<std::size_t> positions;
                     for (const std::size_t operand : node.operands) {
                         arguments.push_back(std::move(values[operand]));
-                        positions.push_back(nodes[operand].position);
+                        positions.push_back(nodes[operand].start);
                     }
                     Call call{node, arguments, positions, *this};
                     values[i] = Checked(function->evaluate(call), node);

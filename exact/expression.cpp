@@ -177,9 +177,9 @@ private:
             Refuse("the text ends at position " + std::to_string(at + 1) + ", where " + expected + " was expected",
                    at + 1);
         }
-        Refuse(CharacterName(text_[at]) + " at position " + std::to_string(at + 1) + " does not fit: expected " +
-                   expected,
-               at + 1);
+        Refuse(
+            CharacterName(text_[at]) + " at position " + std::to_string(at + 1) + " does not fit: expected " + expected,
+            at + 1);
     }
     [[noreturn]] void Refuse(std::string message, std::size_t position)
     {
@@ -189,6 +189,10 @@ private:
 
     std::size_t Add(Node node)
     {
+        node.start = node.position;
+        if ((node.kind != NodeKind::Call && node.kind != NodeKind::Negate) && !node.operands.empty()) {
+            node.start = expression_.nodes[node.operands.front()].start;
+        }
         expression_.nodes.push_back(std::move(node));
         return expression_.nodes.size() - 1;
     }
@@ -209,12 +213,13 @@ private:
         return Add(std::move(node));
     }
 
-    void Enter()
+    // One level deeper, opened by the character at `at`.
+    void Enter(std::size_t at)
     {
         if (depth_ >= kMaxNestingDepth) {
             Refuse("nested deeper than " + std::to_string(kMaxNestingDepth) + " levels at position " +
-                       std::to_string(pos_ + 1),
-                   pos_ + 1);
+                       std::to_string(at + 1),
+                   at + 1);
         }
         ++depth_;
     }
@@ -292,7 +297,7 @@ private:
         if (!PeekIs('^')) return base;
         const std::size_t at = pos_;
         ++pos_;
-        Enter();
+        Enter(at);
         const std::size_t exponent = ParseUnary(nullptr);
         Leave();
         return AddOperation(NodeKind::Power, at, {base, exponent});
@@ -308,8 +313,8 @@ private:
         if (AtEnd()) Fail();
         const char c = Peek();
         if (c == '(') {
+            Enter(pos_);
             ++pos_;
-            Enter();
             const std::size_t inner = ParseSum();
             SkipSpace();
             Expect("')'");
@@ -376,8 +381,8 @@ private:
         for (const char digit : digits) {
             exponent = exponent * 10 + (digit - '0');
             if (exponent > static_cast<long long>(limit)) {
-                Refuse("the exponent at position " + std::to_string(at + 1) + " is beyond " +
-                           (negative ? "-" : "+") + std::to_string(limit),
+                Refuse("the exponent at position " + std::to_string(at + 1) + " is beyond " + (negative ? "-" : "+") +
+                           std::to_string(limit),
                        at + 1);
             }
         }
@@ -467,6 +472,7 @@ private:
         std::string fractionDigits;
         if (PeekIs('.')) {
             ++pos_;
+            Expect("a hexadecimal digit");
             fractionDigits = Digits(true);
             if (integerDigits.empty() && fractionDigits.empty()) Fail();
         } else {
@@ -491,9 +497,8 @@ private:
         std::size_t look = pos_;
         const auto skipDigits = [&] {
             const std::size_t from = look;
-            while (look < text_.size() &&
-                   (IsDigit(text_[look]) ||
-                    (text_[look] == '_' && look + 1 < text_.size() && IsDigit(text_[look + 1]) && look > from))) {
+            while (look < text_.size() && (IsDigit(text_[look]) || (text_[look] == '_' && look + 1 < text_.size() &&
+                                                                    IsDigit(text_[look + 1]) && look > from))) {
                 ++look;
             }
             return look > from;
@@ -521,8 +526,9 @@ private:
                    slashAt + 1);
         }
         if (numerator >= denominator) {
-            Refuse("the mixed number at position " + std::to_string(start + 1) + " has a fraction of 1 or more at position " +
-                       std::to_string(numeratorAt + 1) + ": write its fraction below 1, as 2 5/8",
+            Refuse("the mixed number at position " + std::to_string(start + 1) +
+                       " has a fraction of 1 or more at position " + std::to_string(numeratorAt + 1) +
+                       ": write its fraction below 1, as 2 5/8",
                    numeratorAt + 1);
         }
         return AddLiteral(MakeFraction(whole * denominator + numerator, denominator), start);
@@ -652,10 +658,10 @@ private:
                        (entry->maxArguments == 1 ? "(x)" : "(x, n)"),
                    start + 1);
         }
+        Enter(pos_);
         ++pos_;
         node.parenthesised = true;
         ++callDepth_;
-        Enter();
         for (;;) {
             node.operands.push_back(ParseSum());
             SkipSpace();

@@ -53,8 +53,8 @@
 
 namespace rationary::exact {
 
-inline constexpr std::size_t kMaxTextLength = 10000;  // characters of a number's text
-inline constexpr unsigned kMaxExponent = 10000;       // the magnitude of a decimal exponent
+inline constexpr std::size_t kMaxTextLength = 10000;   // characters of a number's text
+inline constexpr unsigned kMaxExponent = 10000;        // the magnitude of a decimal exponent
 inline constexpr unsigned kMaxBinaryExponent = 40000;  // the magnitude of a hexadecimal float's exponent
 inline constexpr std::size_t kMaxNestingDepth = 100;
 
@@ -70,6 +70,9 @@ struct Node {
     // The 1-based byte of the node's operator, of its literal's first
     // character or of its name: where a message about it points.
     std::size_t position = 0;
+    // The 1-based byte where its text begins (its left operand's, its
+    // sign's, its name's): where a message about it as an argument points.
+    std::size_t start = 0;
     Fraction value;  // a Literal's exact value
     // A Call's name; a name written without parentheses is a Call without
     // arguments (parenthesised false).

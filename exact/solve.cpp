@@ -24,8 +24,11 @@ NumberResult ReadNumber(std::string_view text)
 }
 
 Query::Query(QueryKind kind, Bounds bounds, Tolerance tolerance, Integer gridDenominator)
-    : kind_(kind), bounds_(std::move(bounds)), tolerance_(std::move(tolerance)),
-      gridDenominator_(std::move(gridDenominator)), fastBounds_(ToFast(bounds_)),
+    : kind_(kind),
+      bounds_(std::move(bounds)),
+      tolerance_(std::move(tolerance)),
+      gridDenominator_(std::move(gridDenominator)),
+      fastBounds_(ToFast(bounds_)),
       fastGridDenominator_(ToWord(gridDenominator_))
 {
 }
@@ -82,8 +85,7 @@ struct QuerySolver {
             case QueryKind::Convergents: list = Convergents(x, query.bounds_); break;
             case QueryKind::Semiconvergents: list = Semiconvergents(x, query.bounds_); break;
             case QueryKind::Simplest:
-                list.fractions.push_back(
-                    Simplest(x, AbsoluteTolerance(query.tolerance_, x), query.bounds_.side));
+                list.fractions.push_back(Simplest(x, AbsoluteTolerance(query.tolerance_, x), query.bounds_.side));
                 break;
             case QueryKind::Grid: list.fractions.push_back(Grid(x, query.gridDenominator_, query.bounds_.side)); break;
             case QueryKind::Hurwitz: list = HurwitzList(x, query.bounds_); break;

@@ -92,7 +92,7 @@ void Solve(const Number& x, const Query& query, Answer& answer, Path path = Path
 struct Figures {
     std::string error;
     std::optional<std::string> ppm;
-    std::string ratio;                   // with hurwitz only
+    std::string ratio;                    // with hurwitz only
     std::optional<std::size_t> decimals;  // with hurwitz only
 };
 Figures FiguresOf(const Number& x, const Answer& answer, std::size_t index, char separator, bool hurwitz);

@@ -28,8 +28,8 @@ exact::Integer ReadWhole(std::string_view text, const char* what, int minimum)
 {
     exact::WholeResult parsed = exact::ParseWholeNumber(text, minimum);
     if (const auto* refusal = std::get_if<exact::Refusal>(&parsed)) {
-        throw InputError(std::string(what) + " must be a whole number of at least " + std::to_string(minimum) +
-                         ": " + refusal->message);
+        throw InputError(std::string(what) + " must be a whole number of at least " + std::to_string(minimum) + ": " +
+                         refusal->message);
     }
     return std::get<exact::Integer>(std::move(parsed));
 }
@@ -153,8 +153,7 @@ Fraction Simplest(std::string_view x, std::string_view tolerance, Side side)
     exact::Bounds bounds;
     bounds.side = SideOf(side);
     exact::Answer answer;
-    exact::Solve(number, exact::Query(exact::QueryKind::Simplest, bounds, std::get<exact::Tolerance>(parsed)),
-                 answer);
+    exact::Solve(number, exact::Query(exact::QueryKind::Simplest, bounds, std::get<exact::Tolerance>(parsed)), answer);
     return ListOf(answer).fractions.front();
 }
 

@@ -187,8 +187,7 @@ TEST(QueryInWords, SameBytesAsTheExactPathAtEveryEdge)
             // and shows nothing more: a few of them only.
             QueryAnswer probe;
             SolveQuery(probe, number, number.size(), options.query);
-            if (probe.solved.Size() == rationary::exact::kMaxListLength &&
-                random() % 16 != 0) {
+            if (probe.solved.Size() == rationary::exact::kMaxListLength && random() % 16 != 0) {
                 continue;
             }
             const Rendered inWords = Render(number, options, false);
