@@ -64,7 +64,7 @@ public:
     {
         const double limbsA = static_cast<double>(bitsA / 64 + 1);
         const double limbsB = static_cast<double>(bitsB / 64 + 1);
-        work_ += (limbsA + limbsB) * (limbsA + limbsB);
+        work_ += 4 * limbsA * limbsB + limbsA + limbsB;
         if (work_ > kMaxWork) {
             Refuse("too much to compute exactly: the evaluation reaches its work limit" + At(node.position) +
                        " (values of some 30,000 digits, used many times)",

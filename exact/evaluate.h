@@ -16,9 +16,9 @@
 // memory: every value's numerator and denominator have at most kMaxValueBits
 // bits (a power that would exceed it, 10^10^10 or 2^(2^40), is refused
 // before it is computed), and the work of the whole evaluation is bounded
-// (kMaxWork: each operation counts the square of its operands' size in
-// 64-bit digits, which bounds its products and its gcd; some twenty
-// operations on values of 30,000 digits, unbounded many on small ones).
+// (kMaxWork: each operation counts the product of its operands' sizes in
+// 64-bit digits, which bounds its products and its gcds; a few operations
+// on two values of 30,000 digits, thousands where one of them is small).
 #pragma once
 
 #include <cstddef>
