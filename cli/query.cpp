@@ -234,25 +234,29 @@ void SolveQuery(QueryAnswer& answer, std::string_view kept, std::uint64_t length
     } else {
         answer.input = QueryShownText(kept, length);
     }
-    answer.number.reset();
+    answer.read = false;
     answer.exactNumber.reset();
     answer.error.reset();
     answer.note.reset();
-    // Empty, but with the room they had (a refused text shows no fraction).
-    answer.solved.fractions.clear();
-    answer.solved.fastFractions.clear();
-    answer.solved.inWords = false;
-    answer.solved.cut = false;
+    // A refused text shows no fraction: its answer is left empty, with
+    // the room it had.
+    const auto refuse = [&answer](const std::string& message) {
+        answer.error = "not a number: " + message;
+        answer.solved.fractions.clear();
+        answer.solved.fastFractions.clear();
+        answer.solved.inWords = false;
+        answer.solved.cut = false;
+    };
     if (length > exact::kMaxTextLength) {
-        answer.error = "not a number: longer than " + std::to_string(exact::kMaxTextLength) + " characters";
+        refuse("longer than " + std::to_string(exact::kMaxTextLength) + " characters");
         return;
     }
-    exact::NumberResult read = exact::ReadNumber(kept);
-    if (const auto* refusal = std::get_if<exact::Refusal>(&read)) {
-        answer.error = "not a number: " + refusal->message;
+    if (const std::optional<exact::Refusal> refusal = exact::ReadNumber(kept, answer.number)) {
+        refuse(refusal->message);
         return;
     }
-    const exact::Number& x = answer.number.emplace(std::get<exact::Number>(std::move(read)));
+    answer.read = true;
+    const exact::Number& x = answer.number;
     exact::Solve(x, *query.solver, answer.solved, exactOnly ? exact::Path::ExactOnly : exact::Path::Any);
     if (!answer.solved.inWords) answer.exactNumber = x.Exact();
     if (answer.solved.cut) {
@@ -665,8 +669,8 @@ void AppendQueryHeaderRow(std::string& out, const Options& options)
 void AppendQueryRendering(std::string& out, const QueryAnswer& answer, const Options& options, bool first,
                           char separator)
 {
-    if (answer.number && answer.solved.inWords) {
-        AppendRendering(out, answer, &answer.number->Words(), answer.solved.fastFractions, options, first, separator);
+    if (answer.read && answer.solved.inWords) {
+        AppendRendering(out, answer, &answer.number.Words(), answer.solved.fastFractions, options, first, separator);
     } else {
         AppendRendering(out, answer, answer.exactNumber ? &*answer.exactNumber : nullptr, answer.solved.fractions,
                         options, first, separator);

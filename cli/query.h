@@ -58,8 +58,9 @@ struct QueryRowTexts {
 // One number's answer to a query, as the exact core gives it (in machine
 // words or on cpp_int: the same fractions either way).
 struct QueryAnswer {
-    std::string input;                    // the text as shown
-    std::optional<exact::Number> number;  // its value, unless refused
+    std::string input;     // the text as shown
+    exact::Number number;  // its value, when read
+    bool read = false;
     exact::Answer solved;
     std::optional<exact::Fraction> exactNumber;  // the value on cpp_int, when answered there
     std::optional<std::string> error;            // why it was refused, or that the list was cut
@@ -67,7 +68,7 @@ struct QueryAnswer {
     // answer all the same (the exit status stays 0).
     std::optional<std::string> note;
     // Whether the text was read as a number (and not refused).
-    bool Read() const { return number.has_value(); }
+    bool Read() const { return read; }
     // Room for the rows' texts while rendering, kept from one answer to the
     // next so that their strings need no new memory per line.
     mutable std::vector<QueryRowTexts> rowTexts;

@@ -7,13 +7,21 @@ namespace rationary::exact {
 Number::Number(Fraction value)
 {
     if (auto words = ToFast(value)) {
-        words_ = *words;
+        value_ = *words;
     } else {
-        exact_ = std::move(value);
+        value_ = std::move(value);
     }
 }
 
-Fraction Number::Exact() const { return words_ ? ToExact(*words_) : exact_; }
+Fraction Number::Exact() const { return InWords() ? ToExact(Words()) : std::get<Fraction>(value_); }
+
+std::optional<Refusal> ReadExpressionNumber(std::string_view text, Number& number)
+{
+    ParseResult parsed = ParseNumber(text);
+    if (auto* refusal = std::get_if<Refusal>(&parsed)) return std::move(*refusal);
+    number = Number(std::get<Fraction>(std::move(parsed)));
+    return std::nullopt;
+}
 
 NumberResult ReadNumber(std::string_view text)
 {
@@ -95,16 +103,19 @@ struct QuerySolver {
     }
 };
 
-void Solve(const Number& x, const Query& query, Answer& answer, Path path)
+bool SolveInWords(const FastFraction& x, const Query& query, Answer& answer)
 {
+    if (!QuerySolver::InWords(x, query, answer)) return false;
+    answer.inWords = true;
     answer.fractions.clear();
-    if (path == Path::Any && x.InWords() && QuerySolver::InWords(x.Words(), query, answer)) {
-        answer.inWords = true;
-        return;
-    }
+    return true;
+}
+
+void SolveExactly(const Fraction& x, const Query& query, Answer& answer)
+{
     answer.inWords = false;
     answer.fastFractions.clear();
-    QuerySolver::Exactly(x.Exact(), query, answer);
+    QuerySolver::Exactly(x, query, answer);
 }
 
 Figures FiguresOf(const Number& x, const Answer& answer, std::size_t index, char separator, bool hurwitz)

@@ -29,17 +29,27 @@ namespace rationary::exact {
 // when it fits them.
 class Number {
 public:
+    Number() = default;  // 0
     explicit Number(Fraction value);
-    explicit Number(const FastFraction& value) : words_(value) {}
-    bool InWords() const { return words_.has_value(); }
+    explicit Number(const FastFraction& value) : value_(value) {}
+    void SetWords(const FastFraction& value)
+    {
+        if (auto* words = std::get_if<FastFraction>(&value_)) {
+            *words = value;
+        } else {
+            value_ = value;
+        }
+    }
+    bool InWords() const { return std::holds_alternative<FastFraction>(value_); }
     // The value in words; only when InWords().
-    const FastFraction& Words() const { return *words_; }
+    const FastFraction& Words() const { return std::get<FastFraction>(value_); }
     // The exact value (converted from the words when it is held in them).
     Fraction Exact() const;
 
 private:
-    std::optional<FastFraction> words_;
-    Fraction exact_;  // when not in words
+    // No cpp_int at all for a number in words: the plain decimals of a
+    // long input cost no allocation here.
+    std::variant<FastFraction, Fraction> value_;
 };
 
 using NumberResult = std::variant<Number, Refusal>;
@@ -48,6 +58,18 @@ using NumberResult = std::variant<Number, Refusal>;
 // read straight into words, anything else through the expression parser
 // and the exact evaluator. The refusal is ParseNumber's.
 NumberResult ReadNumber(std::string_view text);
+// The same into a Number kept from one text to the next: nothing when it
+// is read, else the refusal (number is then left as it was). The plain
+// decimals of a long input take the words' reader straight from here.
+std::optional<Refusal> ReadExpressionNumber(std::string_view text, Number& number);
+inline std::optional<Refusal> ReadNumber(std::string_view text, Number& number)
+{
+    if (const auto words = ReadFastNumber(text)) {
+        number.SetWords(*words);
+        return std::nullopt;
+    }
+    return ReadExpressionNumber(text, number);
+}
 
 enum class QueryKind { Best, BestAll, Convergents, Semiconvergents, Simplest, Grid, Hurwitz };
 
@@ -85,7 +107,15 @@ struct Answer {
 // cpp_int always (the tests compare the two).
 enum class Path { Any, ExactOnly };
 
-void Solve(const Number& x, const Query& query, Answer& answer, Path path = Path::Any);
+// The two halves of Solve: in words (false when a value does not fit) and
+// on cpp_int.
+bool SolveInWords(const FastFraction& x, const Query& query, Answer& answer);
+void SolveExactly(const Fraction& x, const Query& query, Answer& answer);
+inline void Solve(const Number& x, const Query& query, Answer& answer, Path path = Path::Any)
+{
+    if (path == Path::Any && x.InWords() && SolveInWords(x.Words(), query, answer)) return;
+    SolveExactly(x.Exact(), query, answer);
+}
 
 // The figures of one fraction c of an answer to x, as describe.h writes
 // them: in words when they fit, else on cpp_int.
