@@ -76,9 +76,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(Bits(x.p) <= kMaxValueBits && Bits(x.q) <= kMaxValueBits);
     if (fastRead) Require(ToExact(*fastRead) == x);
 
-    // Every text written for the value reads back to it.
+    // Every text written for the value reads back to it. A value of
+    // thousands of digits is left there: its texts cost the sanitized
+    // build seconds, and the syntax is the same for short ones.
+    if (Bits(x.p) > 4000 || Bits(x.q) > 4000) return 0;
     const std::string valueText = ValueText(x);
-    if (valueText.size() > 2000) return 0;
     Require(ReadBack(valueText) == x);
     Require(ReadBack(FractionText(x)) == x);
     Require(ReadBack(ContinuedFractionText(x)) == x);

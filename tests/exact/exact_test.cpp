@@ -186,6 +186,54 @@ TEST(ExactExpression, TextsAndTheirExactValues)
     for (const auto& c : cases) EXPECT_EQ(ValueText(Parsed(c.text)), c.value) << c.text;
 }
 
+// Texts of the kinds other exact-rational libraries read in their own
+// tests (Python's fractions, Go's big.Rat, Fraction.js, SymPy, PARI/GP),
+// where they fall inside this syntax: the same values here.
+TEST(ExactExpression, TextsOtherLibrariesRead)
+{
+    const struct {
+        const char* text;
+        const char* value;
+    } cases[] = {
+        {"5", "5"},
+        {"-3/2", "-3/2"},
+        {"13/2", "13/2"},
+        {"3.2", "16/5"},
+        {"-3.", "-3"},
+        {"-.25", "-1/4"},
+        {"1e-3", "1/1000"},
+        {"3e3", "3000"},
+        {"-3e-3", "-3/1000"},
+        {"007", "7"},
+        {" 3/2 ", "3/2"},
+        {"1_000", "1000"},
+        {"1_0.2_5", "41/4"},
+        {"-0", "0"},
+        {"1.", "1"},
+        {"1e0", "1"},
+        {"1.e1", "10"},
+        {"-.1", "-1/10"},
+        {"2/4", "1/2"},
+        {".25", "1/4"},
+        {"-1/5", "-1/5"},
+        {"8129567.7690E14", "812956776900000000000"},
+        {"78189e+4", "781890000"},
+        {"553019.8935e+8", "55301989350000"},
+        {"98765432109876543210987654321e-10", "98765432109876543210987654321/10000000000"},
+        {"9877861857500000E-7", "3951144743/4"},
+        {"2169378.417e-3", "2169378417/1000000"},
+        {"53/70893980658822810696", "53/70893980658822810696"},
+        {"-0x10", "-16"},
+        {"0x1p-2", "1/4"},
+        {"0.(3)", "1/3"},
+        {"123.45(6)", "37037/300"},
+        {"(1/3)^-2", "9"},
+        {"2^10/3", "1024/3"},
+        {"0.125", "1/8"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ValueText(Parsed(c.text)), c.value) << c.text;
+}
+
 // The binary formats at their edges, against values written as powers of
 // two: subnormals, ties to even, the largest finite value.
 TEST(ExactExpression, NearestBinaryAtTheEdges)
