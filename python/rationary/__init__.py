@@ -26,7 +26,7 @@ Fraction(355, 113)
 >>> rationary.best("3.14.15")
 Traceback (most recent call last):
 ...
-ValueError: not a number: '.' at position 5 does not fit: expected the end of the number
+ValueError: not a number: '.' at position 5 does not fit: expected a digit, '_' between digits, '(' of a repeating group, 'e', '^', '*', '/', '+', '-' or the end of the number
 
 Every call releases the GIL while it works: threads answer at once.
 """
