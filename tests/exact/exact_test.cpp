@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "exact/describe.h"
+#include "exact/evaluate.h"
+#include "exact/expression.h"
 #include "exact/parse.h"
 #include "exact/queries.h"
 
@@ -232,6 +234,34 @@ TEST(ExactExpression, TextsOtherLibrariesRead)
         {"0.125", "1/8"},
     };
     for (const auto& c : cases) EXPECT_EQ(ValueText(Parsed(c.text)), c.value) << c.text;
+}
+
+// The tree itself, with a vocabulary of other names (a name that stands
+// alone, a function of one or two arguments): postorder, kinds, positions,
+// and the exact evaluator's refusal of a name it has no value for.
+TEST(ExactExpression, TreeInPostorderWithPositions)
+{
+    static constexpr NameEntry kNames[] = {{"k", false, 0, 0}, {"f", true, 1, 2}};
+    const ExpressionResult parsed = ParseExpression("-2^3 * k + f(1, (2))", kNames);
+    ASSERT_TRUE(std::holds_alternative<Expression>(parsed));
+    const Expression& tree = std::get<Expression>(parsed);
+    std::string shape;
+    for (const Node& node : tree.nodes) {
+        static constexpr const char* kKinds[] = {"lit", "neg", "add", "sub", "mul", "div", "pow", "call"};
+        shape += std::string(kKinds[static_cast<int>(node.kind)]) + "@" + std::to_string(node.position);
+        if (node.kind == NodeKind::Call) shape += ":" + node.name + "/" + std::to_string(node.operands.size());
+        shape += node.kind == NodeKind::Literal ? "=" + ValueText(node.value) + " " : " ";
+    }
+    EXPECT_EQ(shape, "lit@2=2 lit@4=3 pow@3 neg@1 call@8:k/0 mul@6 lit@14=1 lit@18=2 call@12:f/2 add@10 ");
+    EXPECT_EQ(tree.Root().kind, NodeKind::Add);
+    const ValueResult value = EvaluateExactly(tree);
+    ASSERT_TRUE(std::holds_alternative<Refusal>(value));
+    EXPECT_EQ(std::get<Refusal>(value).message, "the name 'k' at position 8 has no exact value");
+    EXPECT_EQ(std::get<Refusal>(value).position, 8u);
+    // The same names refused where they are not known, and their arguments
+    // counted.
+    EXPECT_TRUE(std::holds_alternative<Refusal>(ParseExpression("f(1, 2, 3)", kNames)));
+    EXPECT_TRUE(std::holds_alternative<Refusal>(ParseExpression("k(1)", kNames)));
 }
 
 // The binary formats at their edges, against values written as powers of
