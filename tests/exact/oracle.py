@@ -413,9 +413,27 @@ def run_batch(job):
             break
         check_answer(batch, text, x, answer, problems)
         cases += 1
-    if run.returncode != 0 or run.stderr:
+    # An empty answer is an answer (exit status 0) with one note on
+    # standard error, for exactly the numbers whose answer is empty.
+    empty = sum(1 for answer in answers if not answer["fractions"])
+    notes = [line for line in run.stderr.splitlines() if line.endswith(": no fraction meets the bounds of " +
+                                                                       bounds_named(batch.options))]
+    others = [line for line in run.stderr.splitlines() if line not in notes]
+    if run.returncode != 0 or others:
         problems.append("%s: exit status %d: %s" % (batch.options, run.returncode, run.stderr[:500]))
+    elif len(notes) != empty:
+        problems.append("%s: %d notes of empty answers for %d: %s" % (batch.options, len(notes), empty, notes[:5]))
     return cases, problems
+
+
+def bounds_named(options):
+    """The bounds an empty answer's note names: the modifiers given, in order."""
+    names = []
+    for option in options:
+        name = option.split("=")[0]
+        if name in ("--max-den", "--max-num", "--below", "--above") and name not in names:
+            names.append(name)
+    return names[0] if len(names) == 1 else ", ".join(names[:-1]) + " and " + names[-1]
 
 
 def main():
