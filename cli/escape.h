@@ -6,10 +6,9 @@
 #include <string>
 #include <string_view>
 
-namespace rationary::cli {
+#include "engine/plain_number.h"
 
-// Two upper-case hexadecimal digits of a byte: "1B".
-std::string HexByte(unsigned char byte);
+namespace rationary::cli {
 
 // The text between double quotes for a message on standard error: at most
 // the first 64 bytes (then "..."), with '"', '\', control characters and
@@ -56,10 +55,5 @@ inline std::string CsvField(std::string_view text)
     AppendCsvField(out, text);
     return out;
 }
-
-// The length of the valid UTF-8 sequence at the start of text, or 0 when it
-// does not start with one (shortest forms only, no surrogates, up to
-// U+10FFFF); *codePoint receives the character.
-std::size_t Utf8SequenceLength(std::string_view text, char32_t* codePoint);
 
 }  // namespace rationary::cli

@@ -8,11 +8,13 @@
 #include <string>
 #include <string_view>
 
+#include "engine/plain_number.h"
+
 namespace rationary::cli {
 
 // The parser reads the first 999 characters of a text; nothing past them
 // can change a value, so nothing past them is kept.
-inline constexpr std::size_t kReadLimit = 999;
+inline constexpr std::size_t kReadLimit = kEntryReadLimit;
 
 // One input text: its first kReadLimit + 1 bytes (one more than the parser
 // reads, which shows that the text is longer) and its full length.

@@ -28,7 +28,7 @@
 #include "output.h"
 #include "parallel.h"
 #include "separator.h"
-#include "strict.h"
+#include "engine/plain_number.h"
 #include "escape.h"
 #include "input.h"
 
@@ -80,7 +80,7 @@ public:
         bool plain = false;
         if (!options_.lenient) {
             plain = true;
-            if (const auto refusal = StrictRefusal(text)) {
+            if (const auto refusal = rationary::PlainTextRefusal(text.kept, text.length)) {
                 const std::string what = "not a number: " + *refusal;
                 if (options_.format == Format::Json) {
                     // Every line gets its object, so that a reader can pair

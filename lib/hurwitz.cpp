@@ -4,6 +4,7 @@
 
 #include "engine/fast_search.h"
 #include "engine/lines.h"
+#include "engine/plain_number.h"
 #include "engine/render.h"
 #include "engine/target.h"
 #include "engine/walk.h"
@@ -37,6 +38,8 @@ std::array<std::string, 3> LineTexts(std::int64_t p, std::int32_t q, std::string
     const Extended bound = HurwitzBound / (denominator * denominator);
     return FormatHitLines(Hit{p, q, c, ToFloat(e / bound)}, x, separator);
 }
+
+std::optional<std::string> PlainNumberRefusal(std::string_view text) { return PlainTextRefusal(text, text.size()); }
 
 std::string RealText(double value, char separator) { return FloatToStr(value, separator); }
 

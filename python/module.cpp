@@ -4,7 +4,6 @@
 #include <pybind11/stl.h>
 
 #include <charconv>
-#include <cstdio>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -37,37 +36,6 @@ std::string EntryText(const py::handle& x)
     const std::string type = py::str(py::type::handle_of(x).attr("__name__")).cast<std::string>();
     throw py::type_error("hurwitz() takes a str, bytes, int, Fraction or Decimal, not " + type +
                          (PyFloat_Check(x.ptr()) ? " (exact=True reads a float at its exact binary value)" : ""));
-}
-
-// Why a text is not read the same by the window's entry and by the exact
-// syntax (digits with one '.' or ',' at most, at least one digit, at most
-// the 999 characters the entry reads), or nothing when it is.
-std::optional<std::string> StrictRefusal(const std::string& text)
-{
-    constexpr std::size_t kReadLimit = 999;
-    if (text.empty()) return "empty";
-    bool separator = false;
-    bool digit = false;
-    for (std::size_t i = 0; i < text.size() && i < kReadLimit; ++i) {
-        const char ch = text[i];
-        const std::string at = " at character " + std::to_string(i + 1);
-        if (ch >= '0' && ch <= '9') {
-            digit = true;
-        } else if (ch == '.' || ch == ',') {
-            if (separator) return std::string("second separator '") + ch + "'" + at;
-            separator = true;
-        } else {
-            const auto byte = static_cast<unsigned char>(ch);
-            if (byte > 0x20 && byte < 0x7f) return std::string("'") + ch + "'" + at;
-            if (byte == ' ') return "blank" + at;
-            char hex[3];
-            std::snprintf(hex, sizeof hex, "%02X", byte);
-            return std::string("byte 0x") + hex + at;
-        }
-    }
-    if (text.size() > kReadLimit) return "longer than " + std::to_string(kReadLimit) + " characters";
-    if (!digit) return "no digit";
-    return std::nullopt;
 }
 
 // max_den of the window's list: 1 to 99999, the last denominator it tries.
@@ -582,7 +550,7 @@ it with matplotlib.
             const char sep = SeparatorOf(separator);
             const std::int64_t limit = WindowMaxDen(maxDen);
             if (!lenient) {
-                if (const auto refusal = StrictRefusal(text)) {
+                if (const auto refusal = rationary::PlainNumberRefusal(text)) {
                     throw py::value_error("not a number: " + *refusal +
                                           " (the window's list reads digits with one '.' or ',' at most: "
                                           "pass exact=True to read it exactly, or lenient=True to read it as the "

@@ -199,7 +199,7 @@ def hurwitz(x, *, exact=False, max_den=99999, separator=".", lenient=False):
     >>> hurwitz("-2.5")
     Traceback (most recent call last):
     ...
-    ValueError: not a number: '-' at character 1 (the window's list reads digits with one '.' or ',' at most: \
+    ValueError: not a number: '-' at position 1 (the window's list reads digits with one '.' or ',' at most: \
 pass exact=True to read it exactly, or lenient=True to read it as the window's entry does)
 
     With exact=True, the list rationary-cli --exact gives: x read exactly in

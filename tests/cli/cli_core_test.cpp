@@ -10,7 +10,7 @@
 
 #include "answer.h"
 #include "options.h"
-#include "strict.h"
+#include "engine/plain_number.h"
 #include "escape.h"
 #include "input.h"
 
@@ -73,10 +73,10 @@ TEST(LineSplitter, NoLineInAnEmptyStreamAndAStopIsHonoured)
     EXPECT_EQ(seen, 2);
 }
 
-TEST(StrictRefusal, LengthLimitAndFirstFault)
+TEST(PlainTextRefusal, LengthLimitAndFirstFault)
 {
     const auto refusal = [](const std::string& text, std::uint64_t length) {
-        return StrictRefusal(InputText{text, length}).value_or("accepted");
+        return rationary::PlainTextRefusal(text, length).value_or("accepted");
     };
     const std::string nines(kReadLimit, '9');
     EXPECT_EQ(refusal(nines, kReadLimit), "accepted");
@@ -112,7 +112,7 @@ TEST(Utf8, ShortestFormsOnly)
              {"\xe2\x28\xa1", 0, 0},      // not a continuation byte
          }) {
         char32_t codePoint = 0;
-        EXPECT_EQ(Utf8SequenceLength(c.bytes, &codePoint), c.length) << testing::PrintToString(c.bytes);
+        EXPECT_EQ(rationary::Utf8SequenceLength(c.bytes, &codePoint), c.length) << testing::PrintToString(c.bytes);
         if (c.length) {
             EXPECT_EQ(codePoint, c.codePoint);
         }

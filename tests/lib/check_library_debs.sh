@@ -44,6 +44,7 @@ module=$(files python3-rationary | grep '/_rationary\.cpython-[0-9]*-'"$multiarc
   fail "python3-rationary holds no compiled module for this interpreter's ABI"
 site=/usr/lib/python3/dist-packages/rationary
 expect_files python3-rationary "$module" "$site/__init__.py" "$site/__init__.pyi" "$site/py.typed" \
+  "$site/_arrays.py" "$site/_plot.py" \
   /usr/share/doc/python3-rationary/copyright /usr/share/doc/python3-rationary/changelog.gz
 
 # Control data.

@@ -114,7 +114,7 @@ def test_the_companions_strict_refusals_are_the_modules(cli):
         assert run.returncode != 0 and "not a number" in run.stderr, text
         with pytest.raises(ValueError) as caught:
             rationary.hurwitz(text)
-        # the companion's reason, word for word ("'/' at character 2")
+        # the companion's reason, word for word ("'/' at position 2")
         reason = run.stderr.split("not a number: ", 1)[1].split("\n")[0].split(" (")[0].split(";")[0]
         assert str(caught.value).startswith("not a number: " + reason), (text, run.stderr)
 

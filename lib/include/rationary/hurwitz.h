@@ -49,6 +49,14 @@ struct Answer {
 
 RATIONARY_API Answer Hurwitz(std::string_view text, char separator = '.');
 
+// Why the window's list would read text otherwise than the exact queries
+// do, or nothing when both read it alike (decimal digits with at most one
+// '.' or ',', at least one digit, at most the 999 characters the entry
+// reads): rationary-cli's reason for refusing it without --lenient.
+// Examples: "3.14159" -> nothing; "-2.5" -> "'-' at position 1";
+// "1/3" -> "'/' at position 2"; "" -> "empty text".
+RATIONARY_API std::optional<std::string> PlainNumberRefusal(std::string_view text);
+
 // The three texts the window shows for the fraction p/q (q >= 1) against the
 // number that text reads as, computed as the search computes them for a
 // fraction it lists: the fraction line, the ratio line, the value line.

@@ -1,8 +1,47 @@
-#include "strict.h"
+#include "plain_number.h"
 
-#include "escape.h"
+#include <array>
 
-namespace rationary::cli {
+namespace rationary {
+
+std::string HexByte(unsigned char byte)
+{
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    return {kDigits[byte >> 4], kDigits[byte & 15]};
+}
+
+std::size_t Utf8SequenceLength(std::string_view text, char32_t* codePoint)
+{
+    if (text.empty()) return 0;
+    const auto lead = static_cast<unsigned char>(text[0]);
+    std::size_t length;
+    char32_t value;
+    if (lead < 0x80) {
+        *codePoint = lead;
+        return 1;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        value = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        value = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        value = lead & 0x07;
+    } else {
+        return 0;
+    }
+    if (text.size() < length) return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(text[i]);
+        if ((next & 0xC0) != 0x80) return 0;
+        value = (value << 6) | (next & 0x3F);
+    }
+    static constexpr std::array<char32_t, 5> kSmallest = {0, 0, 0x80, 0x800, 0x10000};
+    if (value < kSmallest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
+    *codePoint = value;
+    return length;
+}
 
 namespace {
 
@@ -25,11 +64,10 @@ std::string Position(std::size_t index) { return " at position " + std::to_strin
 
 }  // namespace
 
-std::optional<std::string> StrictRefusal(const InputText& text)
+std::optional<std::string> PlainTextRefusal(std::string_view kept, std::uint64_t length)
 {
-    const std::string_view kept = text.kept;
-    if (text.length == 0) return "empty text";
-    if (!text.TooLong()) {
+    if (length == 0) return "empty text";
+    if (length <= kEntryReadLimit) {
         // The common case in one short pass: digits with one separator at most.
         std::size_t separators = 0;
         std::size_t i = 0;
@@ -42,7 +80,7 @@ std::optional<std::string> StrictRefusal(const InputText& text)
     }
     bool separatorSeen = false;
     bool digitSeen = false;
-    const std::size_t checked = kept.size() < kReadLimit ? kept.size() : kReadLimit;
+    const std::size_t checked = kept.size() < kEntryReadLimit ? kept.size() : kEntryReadLimit;
     for (std::size_t i = 0; i < checked; ++i) {
         const char ch = kept[i];
         if (IsDigit(ch)) {
@@ -66,9 +104,9 @@ std::optional<std::string> StrictRefusal(const InputText& text)
         }
         return "byte 0x" + HexByte(byte) + Position(i);
     }
-    if (text.TooLong()) return "longer than " + std::to_string(kReadLimit) + " characters";
+    if (length > kEntryReadLimit) return "longer than " + std::to_string(kEntryReadLimit) + " characters";
     if (!digitSeen) return "no digit";
     return std::nullopt;
 }
 
-}  // namespace rationary::cli
+}  // namespace rationary
