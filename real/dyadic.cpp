@@ -52,8 +52,8 @@ Integer IntegerRoot(const Integer& m, unsigned n)
         x = (IntegerRoot(m >> static_cast<unsigned>(degree * k), n) + 1) << static_cast<unsigned>(k);
     }
     for (;;) {
-        Integer y = n == 2 ? Integer((x + m / x) >> 1)
-                           : Integer(((n - 1) * x + m / boost::multiprecision::pow(x, n - 1)) / n);
+        Integer y =
+            n == 2 ? Integer((x + m / x) >> 1) : Integer(((n - 1) * x + m / boost::multiprecision::pow(x, n - 1)) / n);
         if (y >= x) return x;
         x = std::move(y);
     }

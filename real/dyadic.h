@@ -41,15 +41,13 @@ constexpr std::int64_t kMaxPrecision = std::int64_t{1} << 22;
 
 // A magnitude beyond 2^+-kMaxExponent, said in the words of the function
 // that met it ("exp: the result exceeds 2^67108864").
-class MagnitudeError : public std::range_error
-{
+class MagnitudeError : public std::range_error {
 public:
     using std::range_error::range_error;
 };
 
 // A precision outside 2 .. kMaxPrecision.
-class PrecisionError : public std::invalid_argument
-{
+class PrecisionError : public std::invalid_argument {
 public:
     using std::invalid_argument::invalid_argument;
 };
@@ -58,8 +56,7 @@ enum class Rounding { kDown, kUp };  // towards -infinity, towards +infinity
 
 inline Rounding Opposite(Rounding r) { return r == Rounding::kDown ? Rounding::kUp : Rounding::kDown; }
 
-class Dyadic
-{
+class Dyadic {
 public:
     Dyadic() = default;
     Dyadic(long long value) : Dyadic(Integer(value), 0) {}  // NOLINT: integers are dyadic

@@ -162,6 +162,31 @@ Interval ExpAt(const Interval& x, std::int64_t q, Context& c, const std::string&
     return Monotone(x, true, [&](const Dyadic& d) { return ExpPoint(d, q, c, function); });
 }
 
+// Up to this working precision ln and atan sum their series directly;
+// above it, Newton's steps on exp and on sin and cos cost less.
+constexpr std::int64_t kSeriesBits = 1024;
+
+// ln f = 2 atanh u, u = (f - 1) / (f + 1), |u| <= 1/5 for 3/4 < f <= 3/2:
+// the series of u^(2j+1) / (2j+1) up to a power P below 2^-(q+2) of u, whose
+// tail is at most |P| u^2 / (1 - u^2) <= |P|.
+Interval LnBySeries(const Dyadic& f, std::int64_t q)
+{
+    const Interval u = Divide(Point(SubtractExact(f, kOne)), Point(AddExact(f, kOne)), q);
+    const Interval u2 = Square(u, q);
+    const std::int64_t top = MaxAbs(u).TopBit();
+    Interval sum = u, power = u;
+    for (std::int64_t j = 1;; ++j) {
+        power = Multiply(power, u2, q);
+        sum = Add(sum, Divide(power, Interval(2 * j + 1), q), q);
+        const Dyadic bound = MaxAbs(power);
+        if (bound.IsZero() || bound.TopBit() < top - q - 2) {
+            sum = Add(sum, Interval(Negate(bound), bound), q);
+            break;
+        }
+    }
+    return Ldexp(sum, 1);
+}
+
 Interval LnPoint(const Dyadic& x, std::int64_t q, Context& c)
 {
     if (x == kOne) return Interval();
@@ -174,6 +199,12 @@ Interval LnPoint(const Dyadic& x, std::int64_t q, Context& c)
     std::int64_t guard = 8;
     if (t == 0) guard += std::max<std::int64_t>(0, -SubtractExact(f, kOne).TopBit());
     const std::int64_t wq = q + guard;
+    if (wq <= kSeriesBits) {
+        Interval lnF = LnBySeries(f, wq);
+        if (t == 0) return lnF;
+        const std::int64_t tq = wq + BitLength(t < 0 ? -t : t);
+        return Add(Multiply(Point(Dyadic(t)), c.Ln2(tq), tq), lnF, wq);
+    }
     // Newton's steps y <- y + f exp(-y) - 1 towards ln f, at precisions
     // that double up to half the working one.
     std::vector<std::int64_t> ladder;
@@ -291,7 +322,9 @@ std::pair<Interval, Interval> SinCosPoint(const Dyadic& x, std::int64_t q, Conte
 // and the least such integer above its lower end compared with its upper.
 bool MayHoldMultipleOfHalfPi(const Interval& x, int residue, int modulus, std::int64_t q, Context& c)
 {
-    const Interval ratio = Divide(x, Pi2(q, c), q);
+    // pi to the bits of x more, so that the ratio is known to q bits.
+    const std::int64_t bits = q + std::max<std::int64_t>(0, MaxAbs(x).TopBit()) + 8;
+    const Interval ratio = Divide(x, Pi2(bits, c), bits);
     const Integer low = -Floor(Negate(ratio.Lo()));  // ceiling
     Integer m = low + ((residue - low) % modulus + modulus) % modulus;
     return Dyadic(m, 0) <= ratio.Hi();
@@ -336,9 +369,42 @@ Interval TanAt(const Interval& x, std::int64_t q, Context& c)
 // atan v = y + atan d, within y + d +- |d|^3 (|atan d - d| <= |d|^3 / 3 for
 // |d| <= 1). The halvings of atan's own series would cost a square root
 // each.
+// atan v by s halvings atan v = 2 atan(v / (1 + sqrt(1 + v^2))), each at
+// least halving v (so |v| <= 2^-4 at the end), and the alternating series of
+// v^(2j+1) / (2j+1) up to a power P below 2^-(q+2) of v; its tail is at most
+// the next term, below |P|.
+Interval AtanBySeries(const Dyadic& x, std::int64_t q)
+{
+    const std::int64_t target = std::max<std::int64_t>(4, IntegerSqrt(q) / 4);
+    const std::int64_t s = std::max<std::int64_t>(0, target + x.TopBit() + 1);
+    const std::int64_t wq = q + s + 16;
+    Interval v = Point(x);
+    for (std::int64_t i = 0; i < s; ++i) {
+        const Interval root(
+            Sqrt(Add(kOne, Multiply(v.Lo(), v.Lo(), wq, Rounding::kDown), wq, Rounding::kDown), wq, Rounding::kDown),
+            Sqrt(Add(kOne, Multiply(v.Hi(), v.Hi(), wq, Rounding::kUp), wq, Rounding::kUp), wq, Rounding::kUp));
+        v = Divide(v, Add(Interval(1), root, wq), wq);
+    }
+    const Interval v2 = Square(v, wq);
+    const std::int64_t top = MaxAbs(v).TopBit();
+    Interval sum = v, power = v;
+    for (std::int64_t j = 1;; ++j) {
+        power = Multiply(power, v2, wq);
+        const Interval term = Divide(power, Interval(2 * j + 1), wq);
+        sum = j % 2 == 1 ? Subtract(sum, term, wq) : Add(sum, term, wq);
+        const Dyadic bound = MaxAbs(power);
+        if (bound.IsZero() || bound.TopBit() < top - wq - 2) {
+            sum = Add(sum, Interval(Negate(bound), bound), wq);
+            break;
+        }
+    }
+    return Ldexp(sum, s);
+}
+
 Interval AtanSmall(const Dyadic& v, std::int64_t q)
 {
     if (v.IsZero()) return Interval();
+    if (q <= kSeriesBits) return AtanBySeries(v, q + 8);
     const std::int64_t guard = 8 + std::max<std::int64_t>(0, -v.TopBit());
     const std::int64_t wq = q + 8;
     const Interval x = Point(v);
@@ -616,12 +682,14 @@ Interval Log2(const Interval& x, Context& c)
 {
     CheckPositive(x, "log2");
     if (x.IsPoint() && x.Lo().Mantissa() == 1) return Interval(x.Lo().Exponent());
-    return LogInBase(x, [&](std::int64_t q) { return c.Ln2(q); }, "log2", c);
+    return LogInBase(
+        x, [&](std::int64_t q) { return c.Ln2(q); }, "log2", c);
 }
 
 Interval Log10(const Interval& x, Context& c)
 {
-    return LogInBase(x, [&](std::int64_t q) { return LnPoint(Dyadic(10), q, c); }, "log10", c);
+    return LogInBase(
+        x, [&](std::int64_t q) { return LnPoint(Dyadic(10), q, c); }, "log10", c);
 }
 
 Interval Log(const Interval& x, const Interval& base, Context& c)
@@ -632,9 +700,8 @@ Interval Log(const Interval& x, const Interval& base, Context& c)
         if (base.IsPoint()) Outside("log", "the base is 1");
         Undecided("log", "the base may be 1");
     }
-    return Refine(
-        [&](std::int64_t q) { return Divide(LnAt(x, q + 8, c, "log"), LnAt(base, q + 8, c, "log"), q); },
-        c.Precision(), x.IsPoint() && base.IsPoint());
+    return Refine([&](std::int64_t q) { return Divide(LnAt(x, q + 8, c, "log"), LnAt(base, q + 8, c, "log"), q); },
+                  c.Precision(), x.IsPoint() && base.IsPoint());
 }
 
 Interval Sin(const Interval& x, Context& c)

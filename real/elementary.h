@@ -54,8 +54,7 @@ namespace rationary::real {
 
 constexpr std::int64_t kMaxTrigonometricBits = std::int64_t{1} << 18;
 
-class Context
-{
+class Context {
 public:
     explicit Context(std::int64_t precision);  // PrecisionError outside 2 .. kMaxPrecision
     std::int64_t Precision() const { return precision_; }

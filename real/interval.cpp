@@ -22,10 +22,7 @@ Interval FromRational(const Integer& num, const Integer& den, std::int64_t p)
 
 Dyadic Width(const Interval& x) { return SubtractExact(x.Hi(), x.Lo()); }
 
-Dyadic Midpoint(const Interval& x, std::int64_t p)
-{
-    return Ldexp(Add(x.Lo(), x.Hi(), p + 1, Rounding::kDown), -1);
-}
+Dyadic Midpoint(const Interval& x, std::int64_t p) { return Ldexp(Add(x.Lo(), x.Hi(), p + 1, Rounding::kDown), -1); }
 
 Dyadic MaxAbs(const Interval& x) { return Max(Abs(x.Lo()), Abs(x.Hi())); }
 

@@ -36,8 +36,7 @@ enum class Verdict {
 
 // "ln: the argument is not positive", "ln: the argument may not be positive
 // at this precision": the function's name first, then what holds.
-class DomainError : public std::domain_error
-{
+class DomainError : public std::domain_error {
 public:
     DomainError(Verdict verdict, const std::string& function, const std::string& why);
     Verdict Kind() const { return verdict_; }
@@ -48,10 +47,9 @@ private:
     std::string function_;
 };
 
-class Interval
-{
+class Interval {
 public:
-    Interval() = default;                            // the point 0
+    Interval() = default;                                   // the point 0
     Interval(long long value) : Interval(Dyadic(value)) {}  // NOLINT: integers are intervals
     explicit Interval(Dyadic point) : lo_(point), hi_(std::move(point)) {}
     // lo <= hi (std::invalid_argument otherwise).
