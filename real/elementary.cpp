@@ -525,12 +525,12 @@ Interval TanhPoint(const Dyadic& x, std::int64_t q, Context& c)
     return Divide(SinhPoint(x, wq, c), CoshPoint(x, wq, c), wq);
 }
 
-Interval RootAt(const Interval& x, const Integer& n, std::int64_t q, Context& c)
+Interval RootAt(const Interval& x, const Integer& n, std::int64_t q, Context& c, const std::string& function)
 {
     const bool odd = (n & 1) != 0;
     if (!odd) {
-        if (x.Hi().Sign() < 0) Outside("root", "an even root of a negative number");
-        if (x.Lo().Sign() < 0) Undecided("root", "the argument of an even root may be negative");
+        if (x.Hi().Sign() < 0) Outside(function, "an even root of a negative number");
+        if (x.Lo().Sign() < 0) Undecided(function, "the argument of an even root may be negative");
     }
     if (n <= 64) {
         const auto degree = static_cast<unsigned>(n);
@@ -540,7 +540,7 @@ Interval RootAt(const Interval& x, const Integer& n, std::int64_t q, Context& c)
     auto positive = [&](const Dyadic& d) {
         if (d.IsZero()) return Interval();
         const Interval lnD = LnPoint(Abs(d), q + 8, c);
-        const Interval root = ExpAt(Divide(lnD, Point(Dyadic(n, 0)), q + 8), q, c, "root");
+        const Interval root = ExpAt(Divide(lnD, Point(Dyadic(n, 0)), q + 8), q, c, function);
         return d.Sign() > 0 ? root : Negate(root);
     };
     return Monotone(x, true, positive);
@@ -600,16 +600,21 @@ Interval Phi(Context& c)
     return RoundOut(Ldexp(Add(Interval(1), root, q), -1), c.Precision());
 }
 
-Interval Sqrt(const Interval& x, Context& c) { return Root(x, 2, c); }
-Interval Cbrt(const Interval& x, Context& c) { return Root(x, 3, c); }
+namespace {
 
-Interval Root(const Interval& x, const Integer& n, Context& c)
+Interval AnyRoot(const Interval& x, const Integer& n, Context& c, const std::string& function)
 {
-    if (n < 1) Outside("root", "the degree must be a positive whole number");
+    if (n < 1) Outside(function, "the degree must be a positive whole number");
     if (n == 1) return RoundOut(x, c.Precision());
-    if (n <= 64) return RoundOut(RootAt(x, n, c.Precision(), c), c.Precision());
-    return Refine([&](std::int64_t q) { return RootAt(x, n, q, c); }, c.Precision(), x.IsPoint());
+    if (n <= 64) return RoundOut(RootAt(x, n, c.Precision(), c, function), c.Precision());
+    return Refine([&](std::int64_t q) { return RootAt(x, n, q, c, function); }, c.Precision(), x.IsPoint());
 }
+
+}  // namespace
+
+Interval Sqrt(const Interval& x, Context& c) { return AnyRoot(x, 2, c, "sqrt"); }
+Interval Cbrt(const Interval& x, Context& c) { return AnyRoot(x, 3, c, "cbrt"); }
+Interval Root(const Interval& x, const Integer& n, Context& c) { return AnyRoot(x, n, c, "root"); }
 
 Interval PowerRational(const Interval& x, const Integer& a, const Integer& b, Context& c)
 {
@@ -626,7 +631,7 @@ Interval PowerRational(const Interval& x, const Integer& a, const Integer& b, Co
     return Refine(
         [&](std::int64_t q) {
             const std::int64_t rq = q + numBits + 8;
-            return Power(RootAt(x, den, rq, c), num, q);
+            return Power(RootAt(x, den, rq, c, "^"), num, q);
         },
         c.Precision(), x.IsPoint());
 }

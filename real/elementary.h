@@ -39,8 +39,11 @@
 //
 // Worked examples (p = 64, as intervals printed by IntervalText):
 //   Context c(64);
-//   Pi(c)           [14488038916154245685*2^-62, 3622009729038561421*2^-60]
-//   Sqrt(Interval(2), c) holds 1.41421356237309504880 within 2^-61
+//   Pi(c)                   [3622009729038561421*2^-60, 14488038916154245685*2^-62]
+//                           (3.14159265358979323829... to 3.14159265358979323851...)
+//   Sqrt(Interval(2), c)    [3260954456333195553*2^-61, 13043817825332782213*2^-63]
+//   Sin(Interval(355), c)   [-9110571772968143479*2^-78, -18221143545936286957*2^-79]
+//                           (-0.0000301443533594884492...), as tight as sin 1
 //   Ln(Interval(0), c)     throws DomainError "ln: the argument is not positive"
 //   Sqrt(Interval(Dyadic(9, -2)), c)   the point 3*2^-1
 //   Exp(Exp(Interval(100), c), c)      throws MagnitudeError
@@ -93,7 +96,8 @@ Interval Ln2(Context& c);
 // each end (dyadic.h: the integer root of the mantissa shifted to 2p bits),
 // so a perfect power's root is exact; root(x, n) for n > 64 is
 // exp(ln(x) / n). Odd roots take negative numbers; even ones refuse them.
-// n must be >= 1 (DomainError "root" otherwise).
+// n must be >= 1 (DomainError otherwise). The errors name "sqrt", "cbrt" or
+// "root".
 Interval Sqrt(const Interval& x, Context& c);
 Interval Cbrt(const Interval& x, Context& c);
 Interval Root(const Interval& x, const Integer& n, Context& c);

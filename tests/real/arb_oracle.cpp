@@ -198,21 +198,20 @@ std::vector<Function> Functions()
                      return Args{Interval(RandomDyadic(rng, p, -20, 20, true)), Interval(Moderate(rng, p, 5))};
                  },
                  false});
-    f.push_back({"pow_rational",
-                 [](A a, Context& c) {
-                     return real::PowerRational(a[0], real::Floor(a[1].Lo()), real::Floor(a[2].Lo()), c);
-                 },
-                 [](arb_t r, V v, slong q) {
-                     Ball e;
-                     arb_div(e.value, v[1], v[2], q);
-                     arb_pow(r, v[0], e.value, q);
-                 },
-                 [](std::mt19937_64& rng, std::int64_t p) {
-                     const auto a = static_cast<long long>(rng() % 61) - 30;
-                     const auto b = static_cast<long long>(rng() % 70) + 1;
-                     return Args{Interval(RandomDyadic(rng, p, -20, 20, true)), Interval(a), Interval(b)};
-                 },
-                 false});
+    f.push_back(
+        {"pow_rational",
+         [](A a, Context& c) { return real::PowerRational(a[0], real::Floor(a[1].Lo()), real::Floor(a[2].Lo()), c); },
+         [](arb_t r, V v, slong q) {
+             Ball e;
+             arb_div(e.value, v[1], v[2], q);
+             arb_pow(r, v[0], e.value, q);
+         },
+         [](std::mt19937_64& rng, std::int64_t p) {
+             const auto a = static_cast<long long>(rng() % 61) - 30;
+             const auto b = static_cast<long long>(rng() % 70) + 1;
+             return Args{Interval(RandomDyadic(rng, p, -20, 20, true)), Interval(a), Interval(b)};
+         },
+         false});
     f.push_back({"sin", [](A a, Context& c) { return real::Sin(a[0], c); },
                  [](arb_t r, V v, slong q) { arb_sin(r, v[0], q); }, trigArgument, true});
     f.push_back({"cos", [](A a, Context& c) { return real::Cos(a[0], c); },
@@ -249,8 +248,7 @@ std::vector<Function> Functions()
                  [](arb_t r, V v, slong q) { arb_mul(r, v[0], v[1], q); }, pair, false});
     f.push_back({"div", [](A a, Context& c) { return real::Divide(a[0], a[1], c.Precision()); },
                  [](arb_t r, V v, slong q) { arb_div(r, v[0], v[1], q); }, pair, false});
-    f.push_back({"pow_int",
-                 [](A a, Context& c) { return real::Power(a[0], real::Floor(a[1].Lo()), c.Precision()); },
+    f.push_back({"pow_int", [](A a, Context& c) { return real::Power(a[0], real::Floor(a[1].Lo()), c.Precision()); },
                  [](arb_t r, V v, slong q) {
                      fmpz_t n;
                      fmpz_init(n);
@@ -376,7 +374,8 @@ int main(int argc, char** argv)
             const bool interval = f.intervals && rng() % 10 == 0;
             if (interval) {
                 const Dyadic x = args[0].Lo();
-                const Dyadic w = real::Abs(real::Ldexp(x.IsZero() ? Dyadic(1) : x, -static_cast<std::int64_t>(rng() % (p + 20))));
+                const Dyadic w =
+                    real::Abs(real::Ldexp(x.IsZero() ? Dyadic(1) : x, -static_cast<std::int64_t>(rng() % (p + 20))));
                 args[0] = Interval(x, real::AddExact(x, w));
             }
             ++tally.cases;

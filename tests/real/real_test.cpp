@@ -39,15 +39,15 @@ void ExpectCorrectlyRounded(const Dyadic& r, std::int64_t p, Rounding dir, const
         EXPECT_GE(atR, 0) << what;
         if (!r.IsZero()) {
             // The next p-bit number above r, beyond which v may not lie.
-            const Dyadic next = AddExact(r, r.Sign() < 0 && Abs(r) == Dyadic(1, r.TopBit()) ? Dyadic(1, r.TopBit() - p)
-                                                                                              : Ulp(r, p));
+            const Dyadic next =
+                AddExact(r, r.Sign() < 0 && Abs(r) == Dyadic(1, r.TopBit()) ? Dyadic(1, r.TopBit() - p) : Ulp(r, p));
             EXPECT_LT(cmp(next), 0) << what;
         }
     } else {
         EXPECT_LE(atR, 0) << what;
         if (!r.IsZero()) {
-            const Dyadic previous = SubtractExact(
-                r, r.Sign() > 0 && r == Dyadic(1, r.TopBit()) ? Dyadic(1, r.TopBit() - p) : Ulp(r, p));
+            const Dyadic previous =
+                SubtractExact(r, r.Sign() > 0 && r == Dyadic(1, r.TopBit()) ? Dyadic(1, r.TopBit() - p) : Ulp(r, p));
             EXPECT_GT(cmp(previous), 0) << what;
         }
     }
@@ -94,14 +94,15 @@ TEST(Dyadic, RoundedOperationsAreCorrectlyRounded)
         const Dyadic a = RandomDyadic(rng, 200, 50);
         Dyadic b = RandomDyadic(rng, 200, 50);
         if (i % 3 == 0) b = Ldexp(b, -static_cast<std::int64_t>(400 + rng() % 2000));  // far below a
-        if (i % 7 == 0) b = Negate(Round(a, 40, Rounding::kDown));                       // cancellation
+        if (i % 7 == 0) b = Negate(Round(a, 40, Rounding::kDown));                     // cancellation
         for (Rounding dir : {Rounding::kDown, Rounding::kUp}) {
             const std::string what = DyadicText(a) + " and " + DyadicText(b) + " at " + std::to_string(p);
             const Dyadic sum = AddExact(a, b), product = MultiplyExact(a, b);
-            ExpectCorrectlyRounded(Add(a, b, p, dir), p, dir, [&](const Dyadic& r) { return Compare(sum, r); },
-                                   "add " + what);
-            ExpectCorrectlyRounded(Multiply(a, b, p, dir), p, dir,
-                                   [&](const Dyadic& r) { return Compare(product, r); }, "multiply " + what);
+            ExpectCorrectlyRounded(
+                Add(a, b, p, dir), p, dir, [&](const Dyadic& r) { return Compare(sum, r); }, "add " + what);
+            ExpectCorrectlyRounded(
+                Multiply(a, b, p, dir), p, dir, [&](const Dyadic& r) { return Compare(product, r); },
+                "multiply " + what);
             if (!b.IsZero()) {
                 // a / b vs r: compare a with r * b, flipped for b < 0.
                 ExpectCorrectlyRounded(
@@ -175,6 +176,8 @@ TEST(Constants, PublishedDigits)
     // The worked example of the header.
     Context c(64);
     EXPECT_EQ(IntervalText(Pi(c)), "[3622009729038561421*2^-60, 14488038916154245685*2^-62]");
+    EXPECT_EQ(IntervalText(Sqrt(Interval(2), c)), "[3260954456333195553*2^-61, 13043817825332782213*2^-63]");
+    EXPECT_EQ(IntervalText(Sin(Interval(355), c)), "[-9110571772968143479*2^-78, -18221143545936286957*2^-79]");
 }
 
 TEST(Functions, ExactPointsArePoints)
@@ -221,7 +224,7 @@ TEST(Functions, IntervalArgumentsReachTheirExtremes)
     const Interval oneToTwo(D(1), D(2));
     const Interval sine = Sin(oneToTwo, c);  // pi/2 inside: the maximum 1
     EXPECT_EQ(sine.Hi(), D(1));
-    EXPECT_EQ(sine.Lo(), Sin(Interval(D(1)), c).Lo());  // sin 1 < sin 2
+    EXPECT_EQ(sine.Lo(), Sin(Interval(D(1)), c).Lo());         // sin 1 < sin 2
     const Interval cosine = Cos(Interval(D(3), D(7, -1)), c);  // pi inside: -1
     EXPECT_EQ(cosine.Lo(), D(-1));
     EXPECT_EQ(cosine.Hi(), Cos(Interval(D(7, -1)), c).Hi());
@@ -255,16 +258,17 @@ TEST(Functions, DomainErrorsSayWhetherTheyAreCertain)
         const char* function;
     };
     const std::vector<Case> cases = {
-        {"sqrt -1", [&] { return Sqrt(Interval(-1), c); }, Verdict::kOutside, "root"},
-        {"sqrt [-1, 1]", [&] { return Sqrt(minusOneToOne, c); }, Verdict::kUndecided, "root"},
+        {"sqrt -1", [&] { return Sqrt(Interval(-1), c); }, Verdict::kOutside, "sqrt"},
+        {"sqrt [-1, 1]", [&] { return Sqrt(minusOneToOne, c); }, Verdict::kUndecided, "sqrt"},
+        {"root(-16, 4)", [&] { return Root(Interval(-16), 4, c); }, Verdict::kOutside, "root"},
+        {"root(-2, 100)", [&] { return Root(Interval(-2), 100, c); }, Verdict::kOutside, "root"},
         {"ln 0", [&] { return Ln(Interval(), c); }, Verdict::kOutside, "ln"},
         {"ln [-2, -1]", [&] { return Ln(Interval(D(-2), D(-1)), c); }, Verdict::kOutside, "ln"},
         {"ln [-1, 1]", [&] { return Ln(minusOneToOne, c); }, Verdict::kUndecided, "ln"},
         {"log2 0", [&] { return Log2(Interval(), c); }, Verdict::kOutside, "log2"},
         {"log10 -1", [&] { return Log10(Interval(-1), c); }, Verdict::kOutside, "log10"},
         {"log(2, 1)", [&] { return Log(Interval(2), Interval(1), c); }, Verdict::kOutside, "log"},
-        {"log(2, [1/2, 2])", [&] { return Log(Interval(2), Interval(D(1, -1), D(2)), c); }, Verdict::kUndecided,
-         "log"},
+        {"log(2, [1/2, 2])", [&] { return Log(Interval(2), Interval(D(1, -1), D(2)), c); }, Verdict::kUndecided, "log"},
         {"asin 2", [&] { return Asin(Interval(2), c); }, Verdict::kOutside, "asin"},
         {"acos [0, 2]", [&] { return Acos(Interval(D(0), D(2)), c); }, Verdict::kUndecided, "acos"},
         {"tan pi/2", [&] { return Tan(halfPi, c); }, Verdict::kUndecided, "tan"},
