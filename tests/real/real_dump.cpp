@@ -35,9 +35,9 @@ int main(int argc, char** argv)
     std::mt19937_64 rng(argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 5);
     using Unary = Interval (*)(const Interval&, Context&);
     const std::vector<std::pair<const char*, Unary>> unary = {
-        {"exp", Exp},   {"ln", Ln},     {"log2", Log2}, {"log10", Log10}, {"sqrt", Sqrt}, {"cbrt", Cbrt},
-        {"sin", Sin},   {"cos", Cos},   {"tan", Tan},   {"atan", Atan},   {"asin", Asin}, {"acos", Acos},
-        {"sinh", Sinh}, {"cosh", Cosh}, {"tanh", Tanh},
+        {"exp", Exp},   {"ln", Ln},     {"log2", Log2}, {"log10", Log10}, {"sqrt", Sqrt},
+        {"cbrt", Cbrt}, {"sin", Sin},   {"cos", Cos},   {"tan", Tan},     {"atan", Atan},
+        {"asin", Asin}, {"acos", Acos}, {"sinh", Sinh}, {"cosh", Cosh},   {"tanh", Tanh},
     };
     for (std::int64_t p : {24, 64, 200, 1000}) {
         Context c(p);

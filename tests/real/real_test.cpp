@@ -2,12 +2,14 @@
 // operations checked exactly, the constants against their published digits,
 // the exact points, interval arguments around extremes and poles, and the
 // domain, magnitude and precision errors.
+#include "real/decimal.h"
 #include "real/elementary.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -354,6 +356,51 @@ TEST(Context, PrecisionLimitsAndCacheKeepResults)
     }
     used.SetPrecision(100);
     EXPECT_EQ(Sin(Interval(D(355)), used), first);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace rationary::real;
+
+TEST(Decimal, SignificantDigitsAreFixedOnlyWhenBothEndsAgree)
+{
+    Context c(200);
+    struct Case {
+        const char* what;
+        Interval x;
+        int digits;
+        std::optional<Digits> want;
+    };
+    const Interval third = FromRational(1, 3, 100);
+    const std::vector<Case> cases = {
+        {"pi", Pi(c), 40, Digits{false, "3141592653589793238462643383279502884197", 0}},
+        {"-1/3", Negate(third), 10, Digits{true, "3333333333", -1}},
+        {"2/3 rounds up", FromRational(2, 3, 100), 5, Digits{false, "66667", -1}},
+        {"0", Interval(), 40, Digits{false, "0", 0}},
+        {"9.9996 rounds up to 10.000", FromRational(99996, 10000, 100), 4, Digits{false, "1000", 1}},
+        {"2.5 is a tie: to even", Interval(Dyadic(5, -1)), 1, Digits{false, "2", 0}},
+        {"3.5 is a tie: to even", Interval(Dyadic(7, -1)), 1, Digits{false, "4", 0}},
+        {"e * 10^30", Multiply(E(c), Interval(Dyadic(boost::multiprecision::pow(Integer(10), 30), 0)), 200), 12,
+         Digits{false, "271828182846", 30}},
+        {"2^-100", Interval(Dyadic(1, -100)), 6, Digits{false, "788861", -31}},
+        {"[0.5, 0.6]", Interval(Dyadic(1, -1), Dyadic(3, -2)), 1, std::nullopt},
+        {"[-1, 1]", Interval(Dyadic(-1), Dyadic(1)), 1, std::nullopt},
+        // Straddling 1.5, the tie of one digit: 1 and 2 are both possible.
+        {"[1.4, 1.6]", Interval(Dyadic(45, -5), Dyadic(51, -5)), 1, std::nullopt},
+    };
+    for (const Case& k : cases) {
+        const std::optional<Digits> got = SignificantDigits(k.x, k.digits);
+        ASSERT_EQ(got.has_value(), k.want.has_value()) << k.what;
+        if (got) {
+            EXPECT_EQ(*got, *k.want) << k.what << ": " << got->digits << " e" << got->exponent;
+        }
+    }
+    EXPECT_EQ(ScientificText(*SignificantDigits(Pi(c), 10)), "3.141592654");
+    EXPECT_EQ(ScientificText(*SignificantDigits(Negate(third), 4)), "-3.333e-1");
+    EXPECT_EQ(ScientificText(Digits{false, "1000", 25}), "1.000e+25");
+    EXPECT_THROW(SignificantDigits(Interval(Dyadic(1, 2000000)), 10), MagnitudeError);
 }
 
 }  // namespace
