@@ -82,12 +82,11 @@ Dyadic::Dyadic(Integer mantissa, std::int64_t exponent) : mantissa_(std::move(ma
         mantissa_ >>= zeros;
         exponent_ += zeros;
     }
+    bits_ = BitLength(mantissa_);
     if (negative) mantissa_ = -mantissa_;
     const std::int64_t top = TopBit();
     if (top > kMaxExponent || top < -kMaxExponent) ThrowMagnitude();
 }
-
-std::int64_t Dyadic::Bits() const { return BitLength(Magnitude(mantissa_)); }
 
 int Compare(const Dyadic& a, const Dyadic& b)
 {

@@ -68,7 +68,7 @@ public:
     int Sign() const { return mantissa_.sign(); }
     bool IsZero() const { return mantissa_.is_zero(); }
     // The number of bits of |mantissa| (0 for 0).
-    std::int64_t Bits() const;
+    std::int64_t Bits() const { return bits_; }
     // floor(log2 |x|): |x| lies in [2^t, 2^(t+1)). x must not be 0.
     std::int64_t TopBit() const { return exponent_ + Bits() - 1; }
 
@@ -77,6 +77,7 @@ public:
 private:
     Integer mantissa_ = 0;
     std::int64_t exponent_ = 0;
+    std::int64_t bits_ = 0;
 };
 
 // -1, 0, 1 as a < b, a = b, a > b; exact.
