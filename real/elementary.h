@@ -115,8 +115,11 @@ Interval Power(const Interval& x, const Interval& y, Context& c);
 // |t| / (j + 1) <= |T| (|t| <= 1/2), then squared s times and scaled by
 // 2^k, with s extra bits for the squarings' growth of the relative error.
 Interval Exp(const Interval& x, Context& c);
-// ln: x = 2^t f with 3/4 < f <= 3/2, ln x = t ln 2 + ln f. y close to ln f
-// by Newton's steps on exp (no rigour needed there), then d = f exp(-y) - 1
+// ln: x = 2^t f with 3/4 < f <= 3/2, ln x = t ln 2 + ln f. Up to 1,024
+// working bits ln f = 2 atanh u, u = (f - 1) / (f + 1), |u| <= 1/5, the
+// series of u^(2j+1) / (2j+1) up to a power P below 2^-(q+2) of u, whose
+// tail is at most |P| u^2 / (1 - u^2) <= |P|. Above: y close to ln f by
+// Newton's steps on exp (no rigour needed there), then d = f exp(-y) - 1
 // enclosed, and ln f = y + ln(1 + d) in y + [d - d^2, d], which holds for
 // d >= -1/2. For t = 0 the working precision gains the bits of 1/|f - 1|,
 // so ln(1 + 2^-50) is as tight as ln 3.
@@ -137,9 +140,13 @@ Interval Log(const Interval& x, const Interval& base, Context& c);
 Interval Sin(const Interval& x, Context& c);
 Interval Cos(const Interval& x, Context& c);
 Interval Tan(const Interval& x, Context& c);
-// atan: for |x| > 1, pi/2 - atan(1/|x|); then s halvings
-// atan v = 2 atan(v / (1 + sqrt(1 + v^2))), each at least halving v, and the
-// alternating series of atan up to a power below 2^-(q+2) of v.
+// atan: for |x| > 1, pi/2 - atan(1/|x|). Up to 1,024 working bits, s
+// halvings atan v = 2 atan(v / (1 + sqrt(1 + v^2))), each at least halving
+// v, and the alternating series of atan up to a power below 2^-(q+2) of v
+// (its tail is at most the next term). Above: y close to atan v by Newton's
+// steps (no rigour needed there), d = (v cos y - sin y) / (cos y + v sin y)
+// = tan(atan v - y) enclosed, and atan v in y + d +- |d|^3, as
+// |atan d - d| <= |d|^3 / 3 for |d| <= 1.
 // asin x = atan(x / sqrt(1 - x^2)) or pi/2 - atan(sqrt(1 - x^2) / x) for
 // x^2 > 1/2, with 1 - x^2 exact; acos alike, never as the difference of two
 // close numbers (acos(1 - 2^-60) is as tight as acos 0).

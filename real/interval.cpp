@@ -153,8 +153,20 @@ Interval Power(const Interval& x, const Integer& n, std::int64_t p)
     if (greatest == Dyadic(1) && least == Dyadic(1)) return (n & 1) != 0 ? x : Interval(1);
     const std::string tooLarge = "^: the power's magnitude leaves the range 2^-" + std::to_string(kMaxExponent) +
                                  " .. 2^" + std::to_string(kMaxExponent);
-    if (greatest.TopBit() >= 0 && n * (greatest.TopBit() + 1) > kMaxExponent) throw MagnitudeError(tooLarge);
-    if (!least.IsZero() && least.TopBit() < 0 && n * (-least.TopBit()) > kMaxExponent) throw MagnitudeError(tooLarge);
+    // log2 |x|^n from above (for the largest |x|) and below (the least):
+    // log2 g <= top + 1, and for 1 <= g < 2, log2 g <= 2 (g - 1); for
+    // 1/2 <= l < 1, -log2 l <= 3 (1 - l) (ln(1/l) <= (1 - l) / l).
+    const Dyadic limit(kMaxExponent);
+    const Dyadic count(n, 0);
+    if (greatest.TopBit() >= 1 && n * (greatest.TopBit() + 1) > kMaxExponent) throw MagnitudeError(tooLarge);
+    if (greatest.TopBit() == 0 && MultiplyExact(count, Ldexp(SubtractExact(greatest, Dyadic(1)), 1)) > limit) {
+        throw MagnitudeError(tooLarge);
+    }
+    if (!least.IsZero() && least.TopBit() < -1 && n * (-least.TopBit()) > kMaxExponent) throw MagnitudeError(tooLarge);
+    if (!least.IsZero() && least.TopBit() == -1 &&
+        MultiplyExact(count, MultiplyExact(Dyadic(3), SubtractExact(Dyadic(1), least))) > limit) {
+        throw MagnitudeError(tooLarge);
+    }
     const std::int64_t q = p + 2 * BitsOf(n) + 4;
     Dyadic lo, hi;
     if ((n & 1) == 0) {

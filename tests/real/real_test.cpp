@@ -340,6 +340,12 @@ TEST(Functions, MagnitudeLimitsAreRefusedQuickly)
     EXPECT_TRUE(RelativeWidthAtMost(Atan(Interval(D(1, 100000)), c), 61));
     EXPECT_EQ(Exp(Interval(40000000), c).Lo().TopBit(), 57707801);  // 40,000,000 / ln 2
     EXPECT_TRUE(RelativeWidthAtMost(Sin(Interval(D(1, 1000)), c), 61));
+    // A power near 1 to a huge exponent is in range: 2^(100000001/100000000).
+    const Interval nearTwo = PowerRational(Interval(2), 100000001, 100000000, c);
+    EXPECT_GT(nearTwo.Lo(), D(2));
+    EXPECT_LT(nearTwo.Hi(), AddExact(D(2), D(1, -20)));
+    EXPECT_THROW(Power(Interval(AddExact(D(1), D(1, -10))), Integer(1) << 40, 64), MagnitudeError);
+    EXPECT_THROW(Power(Interval(SubtractExact(D(1), D(1, -10))), Integer(1) << 40, 64), MagnitudeError);
 }
 
 TEST(Context, PrecisionLimitsAndCacheKeepResults)
