@@ -51,16 +51,18 @@ std::size_t Utf8SequenceLength(std::string_view text, char32_t* codePoint)
     return length;
 }
 
-std::string QuoteForMessage(std::string_view text)
+namespace {
+
+// Appends text with '\\', tab, line feed, carriage return, the control
+// characters (C0, DEL, C1) and the bytes that are not UTF-8 escaped; '"' too
+// when quoted.
+void AppendEscaped(std::string& out, std::string_view text, bool quoted)
 {
-    const bool shortened = text.size() > kMessageBytes;
-    if (shortened) text = text.substr(0, kMessageBytes);
-    std::string out = "\"";
     for (std::size_t i = 0; i < text.size();) {
         const auto byte = static_cast<unsigned char>(text[i]);
         char32_t codePoint = 0;
         const std::size_t sequence = Utf8SequenceLength(text.substr(i), &codePoint);
-        if (byte == '"' || byte == '\\') {
+        if ((byte == '"' && quoted) || byte == '\\') {
             out += '\\';
             out += static_cast<char>(byte);
         } else if (byte == '\t') {
@@ -82,7 +84,33 @@ std::string QuoteForMessage(std::string_view text)
         }
         i += 1;
     }
+}
+
+}  // namespace
+
+std::string QuoteForMessage(std::string_view text)
+{
+    const bool shortened = text.size() > kMessageBytes;
+    if (shortened) text = text.substr(0, kMessageBytes);
+    std::string out = "\"";
+    AppendEscaped(out, text, true);
     out += shortened ? "...\"" : "\"";
+    return out;
+}
+
+bool IsTerminalSafe(std::string_view text)
+{
+    for (const char ch : text) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (byte < 0x20 || byte >= 0x7F || byte == '\\') return false;
+    }
+    return true;
+}
+
+std::string EscapeForTerminal(std::string_view text)
+{
+    std::string out;
+    AppendEscaped(out, text, false);
     return out;
 }
 

@@ -16,6 +16,12 @@ std::string HexByte(unsigned char byte);
 // bytes that are not UTF-8 escaped, so that no input can drive a terminal.
 std::string QuoteForMessage(std::string_view text);
 
+// A text as a line of its own on a terminal (the heading of a number in
+// text output): escaped as in messages but for '"', whole and unquoted.
+// IsTerminalSafe: printable ASCII but '\\', which is shown as it stands.
+bool IsTerminalSafe(std::string_view text);
+std::string EscapeForTerminal(std::string_view text);
+
 // A JSON string literal, quotes included: bytes that are not UTF-8 become
 // U+FFFD, control characters are escaped. Printable ASCII, which the texts
 // almost always are, is copied in one piece.

@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <variant>
 #include <vector>
 
 #include "answer.h"
@@ -36,6 +37,12 @@ namespace {
 using namespace rationary::cli;
 
 constexpr std::size_t kReadChunk = 64 * 1024;
+
+#ifdef _WIN32
+constexpr const char* kEndOfInputKeys = "Ctrl+Z, Enter";
+#else
+constexpr const char* kEndOfInputKeys = "Ctrl+D";
+#endif
 
 // Whether a read of standard input would return at once: data or the end of
 // the input is there. Where that cannot be asked, every read may block.
@@ -69,7 +76,7 @@ public:
     {
         if (isQuery_) return AnswerQuery(out, text, first);
         LineOutcome outcome;
-        const std::string_view shown = text.TooLong() ? (shownLong_ = ShownText(text)) : std::string_view(text.kept);
+        std::string_view shown = text.TooLong() ? (shownLong_ = ShownText(text)) : std::string_view(text.kept);
         bool plain = false;
         if (!options_.lenient) {
             plain = true;
@@ -85,8 +92,20 @@ public:
                     out += "}\n";
                 }
                 outcome.message = QuoteForMessage(shown) + ": " + what;
+                if (ExactSyntaxReads(text)) {
+                    *outcome.message +=
+                        " (--exact and the other queries read it exactly, --lenient as the window does)";
+                } else if (text.TooLong() && text.length <= rationary::exact::kMaxTextLength) {
+                    *outcome.message += " (--exact and the other queries read up to " +
+                                        std::to_string(rationary::exact::kMaxTextLength) + " characters)";
+                }
                 return outcome;
             }
+        } else if (options_.format == Format::Text && !IsTerminalSafe(shown)) {
+            // The heading is a line of its own on the terminal: a control
+            // byte in it must not drive the terminal, as in the messages.
+            shownEscaped_ = EscapeForTerminal(shown);
+            shown = shownEscaped_;
         }
         AppendAnswer(out, answer_, shown, text.kept, options_, maxDenominator_, first, separator_, plain);
         outcome.answered = true;
@@ -105,6 +124,14 @@ private:
         return outcome;
     }
 
+    // Whether the queries read a text that the strict check refused: then
+    // the refusal names the options that read it.
+    static bool ExactSyntaxReads(const InputText& text)
+    {
+        if (text.TooLong() || text.length == 0) return false;
+        return std::holds_alternative<rationary::exact::Fraction>(rationary::exact::ParseNumber(text.kept));
+    }
+
     const Options& options_;
     const char separator_;
     const bool isQuery_;
@@ -112,6 +139,7 @@ private:
     QueryAnswer query_;
     Answer answer_;
     std::string shownLong_;
+    std::string shownEscaped_;
 };
 
 // The answers in input order on the reading thread.
@@ -206,6 +234,12 @@ private:
     void AnswerAll(LineConsumer& answers)
     {
         if (options_.numbers.empty()) {
+            // Like bc, say what a terminal is read for rather than wait in
+            // silence; a pipe or a file needs no word.
+            if (::isatty(STDIN_FILENO) == 1) {
+                Message(std::string("reading numbers from the terminal, one a line, until the end of input (") +
+                        kEndOfInputKeys + "); --help tells more");
+            }
             ReadStandardInput(answers);
             return;
         }

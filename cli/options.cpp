@@ -17,7 +17,8 @@ std::string HelpText()
 NUMBER than the Hurwitz bound 1/(sqrt(5)*q^2): the lines the Rationary window
 lists for it. With a query option, answer that question instead, exactly, on
 the number read exactly. With no NUMBER, or where NUMBER is -, read one number
-per line from standard input and answer each line as soon as it is read.
+per line from standard input and answer each line as soon as it is read (at
+a terminal: until the end of input, Ctrl+D).
 
 Queries (one at most; each reads the exact number syntax below):
       --best                 the closest fraction with q <= --max-den
@@ -41,12 +42,15 @@ Modifiers of the queries:
       --mixed                also show each fraction as a mixed number
 
 Output:
-      --format=FORMAT        text (the default), tsv, csv or json (JSON Lines)
+      --format=FORMAT        text (the default), tsv, csv or json (JSON Lines:
+                               one object a line)
       --no-header            leave out the header row of tsv and csv
       --cf                   add the continued fraction [a0; a1, ...] of each
                                fraction
-      --decimal-separator=C  render decimals with C; by default text uses the
-                               locale's separator, tsv, csv and json '.'
+      --decimal-separator=C  render decimals with C, one printable ASCII
+                               character (a blank too) but a digit, a sign,
+                               E or e; by default text uses the locale's
+                               separator, tsv, csv and json '.'
 
 Input and answering:
       --jobs=N               answer with N threads at once, the output still in
@@ -56,20 +60,22 @@ Input and answering:
                                with a query)
       --                     end the options: every later argument is a NUMBER
 
-      --help                 display this help and exit
+  -h, --help                 display this help and exit
       --version              output version information and exit
 
-Only arguments starting with -- are options, so -2.5 is a NUMBER.
+Only -h and the arguments starting with -- are options, so -2.5 is a NUMBER.
 
 Without a query a NUMBER is decimal digits with at most one '.' or ',', up to
-999 characters; any other text is reported on standard error and skipped,
-unless --lenient. The queries read, up to 10000 characters: an optional sign;
-digits with at most one '.' or ','; an exponent e-5; a repeating group at the
-end, 0.1(6) = 1/6; or a fraction 355/113; or a continued fraction [3; 7, 16].
-Exponents go up to 10000 in magnitude.
+999 characters; any other text is reported on standard error and skipped
+(--exact reads -2.5, 1/3 and 1e-5 exactly; --lenient reads every text as the
+window's entry does). The queries read, up to 10000 characters: an optional
+sign; digits with at most one '.' or ','; an exponent e-5; a repeating group at
+the end, 0.1(6) = 1/6; or a fraction 355/113; or a continued fraction
+[3; 7, 16]. Exponents go up to 10000 in magnitude.
 
-Exit status: 0 if every number was answered, 1 if a number was refused or was
-too large, a list was cut (or on a read or write error), 2 for a usage error.
+Exit status: 0 if every number was answered; 1 if a number was refused or its
+answer is incomplete (too large for the window's search, a list cut at 10000
+fractions), or reading or writing failed; 2 for a usage error.
 )";
 }
 
@@ -86,9 +92,16 @@ std::optional<Format> FormatNamed(std::string_view name)
     return std::nullopt;
 }
 
-// Separators the renderings can carry: one printable ASCII character, the
-// same rule the window applies to the locale's separator.
-bool IsUsableSeparator(std::string_view text) { return text.size() == 1 && text[0] > 0x20 && text[0] < 0x7F; }
+// Separators the renderings can carry: one printable ASCII character, a
+// blank included, but for what a reader would take for a part of the number
+// (a digit, a sign, the exponent's E or e).
+bool IsUsableSeparator(std::string_view text)
+{
+    if (text.size() != 1) return false;
+    const char c = text[0];
+    if (c < 0x20 || c >= 0x7F) return false;
+    return !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != 'E' && c != 'e';
+}
 
 // "auto" and "0" for one thread per processor (0 here), else 1 to kMaxJobs
 // in decimal digits.
@@ -113,8 +126,11 @@ Command ParseArguments(const std::vector<std::string_view>& arguments)
     bool optionsEnded = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
-        // Only "--" starts an option: there are no one-letter options, so
-        // "-2.5" is a NUMBER (refused for its sign, or 0 with --lenient).
+        // Only "--" starts an option, and "-h": there are no other
+        // one-letter options, so "-2.5" is a NUMBER (refused for its sign,
+        // or 0 with --lenient).
+        // "-h" is --help, as in every GNU program: no number is written so.
+        if (!optionsEnded && argument == "-h") return ShowHelp{};
         if (optionsEnded || !argument.starts_with("--")) {
             options.numbers.emplace_back(argument);
             continue;
@@ -174,7 +190,7 @@ Command ParseArguments(const std::vector<std::string_view>& arguments)
         if (name == "--decimal-separator") {
             if (!IsUsableSeparator(*value)) {
                 return UsageError{"invalid decimal separator " + QuoteForMessage(*value) +
-                                  " (one printable ASCII character)"};
+                                  " (one printable ASCII character, not a digit, a sign, E or e)"};
             }
             options.decimalSeparator = (*value)[0];
         }

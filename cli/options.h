@@ -40,8 +40,8 @@ using Command = std::variant<Options, ShowHelp, ShowVersion, UsageError>;
 // Reads the arguments after the program name. GNU style long options: they
 // may come anywhere before "--", "--name=value" and "--name value" are both
 // accepted, and the first of --help, --version or a usage error, in argument
-// order, decides. Every argument that does not start with "--" ("-" and
-// "-2.5" included) is a NUMBER.
+// order, decides; "-h" is --help. Every other argument that does not start
+// with "--" ("-" and "-2.5" included) is a NUMBER.
 Command ParseArguments(const std::vector<std::string_view>& arguments);
 
 // The most threads --jobs can ask for.

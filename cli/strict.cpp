@@ -20,14 +20,15 @@ std::string CodePointName(char32_t codePoint)
     return "U+" + hex;
 }
 
-std::string Position(std::size_t index) { return " at character " + std::to_string(index + 1); }
+// The queries' wording: the position of a character, counted from 1.
+std::string Position(std::size_t index) { return " at position " + std::to_string(index + 1); }
 
 }  // namespace
 
 std::optional<std::string> StrictRefusal(const InputText& text)
 {
     const std::string_view kept = text.kept;
-    if (text.length == 0) return "empty";
+    if (text.length == 0) return "empty text";
     if (!text.TooLong()) {
         // The common case in one short pass: digits with one separator at most.
         std::size_t separators = 0;

@@ -284,7 +284,8 @@ def check_interactive():
         process.stdin.close()
         expect_same("output after the end of input", read_line(process.stdout, 30), None)
         expect_same("exit status", process.wait(30), 1)
-        expect_same("standard error", process.stderr.read(), b'rationary-cli: "1/3": not a number: \'/\' at character 2\n')
+        expect_same("standard error", process.stderr.read(), b'rationary-cli: "1/3": not a number: \'/\' at position 2'
+                    b" (--exact and the other queries read it exactly, --lenient as the window does)\n")
     finally:
         process.kill()
         process.wait()

@@ -82,9 +82,9 @@ TEST(StrictRefusal, LengthLimitAndFirstFault)
     EXPECT_EQ(refusal(nines, kReadLimit), "accepted");
     EXPECT_EQ(refusal(nines + "9", kReadLimit + 1), "longer than 999 characters");
     // A fault inside the part that is read is named before the length.
-    EXPECT_EQ(refusal("12x" + nines.substr(3) + "9", 5000), "'x' at character 3");
-    EXPECT_EQ(refusal("3\xe2\x82\xac", 4), "'\xe2\x82\xac' (U+20AC) at character 2");
-    EXPECT_EQ(refusal("3\xe2\x82", 3), "byte 0xE2 at character 2");
+    EXPECT_EQ(refusal("12x" + nines.substr(3) + "9", 5000), "'x' at position 3");
+    EXPECT_EQ(refusal("3\xe2\x82\xac", 4), "'\xe2\x82\xac' (U+20AC) at position 2");
+    EXPECT_EQ(refusal("3\xe2\x82", 3), "byte 0xE2 at position 2");
     EXPECT_EQ(refusal(",", 1), "no digit");
 }
 
@@ -128,6 +128,13 @@ TEST(Escaping, MessagesJsonTsvCsv)
               "\"a\\\"\\\\\\n\\u0001\\u007F\xef\xbf\xbd\xe2\x82\xac\"");
     EXPECT_EQ(JsonString(std::string("\0", 1)), "\"\\u0000\"");
     EXPECT_EQ(TsvField("a\tb\\c\nd\re"), "a\\tb\\\\c\\nd\\re");
+    // A heading line: escaped as a message is, but for its quotes; valid
+    // UTF-8 kept.
+    EXPECT_EQ(EscapeForTerminal("5\x1b[31m\"a\\b\tc\xc2\x9b\xff\xc3\xa9"),
+              "5\\x1B[31m\"a\\\\b\\tc\\xC2\\x9B\\xFF\xc3\xa9");
+    EXPECT_TRUE(IsTerminalSafe("3.14159 x/y"));
+    for (const std::string_view unsafe : {"a\\b", "\x1b", "\x7f", "\xc3\xa9", "a\tb"})
+        EXPECT_FALSE(IsTerminalSafe(unsafe));
     EXPECT_EQ(CsvField("plain text"), "plain text");
     EXPECT_EQ(CsvField("a,\"b\"\r\n"), "\"a,\"\"b\"\"\r\n\"");
 }
@@ -236,6 +243,37 @@ TEST(Arguments, FirstOfHelpVersionOrErrorDecides)
                                                                       {"--cf", "--no-header=no"}}) {
         EXPECT_TRUE(std::holds_alternative<UsageError>(Parse(bad))) << testing::PrintToString(bad);
     }
+}
+
+TEST(Arguments, DecimalSeparatorIsNoPartOfANumber)
+{
+    // Accepted: any printable ASCII character a reader cannot take for a
+    // part of the number, a blank among them.
+    for (const char separator : {' ', ',', '.', ';', '\'', '_', '~', 'x', 'D', '/'}) {
+        const std::string argument = std::string("--decimal-separator=") + separator;
+        const auto command = Parse({argument, "0.5"});
+        ASSERT_TRUE(std::holds_alternative<Options>(command)) << argument;
+        EXPECT_EQ(std::get<Options>(command).decimalSeparator, separator) << argument;
+    }
+    // Refused: digits (0.75 would read 0575), signs and the exponent's E
+    // (which the renderings write, as in 5.45478671478959E-19).
+    for (const std::string_view bad :
+         {"--decimal-separator=0", "--decimal-separator=5", "--decimal-separator=9", "--decimal-separator=+",
+          "--decimal-separator=-", "--decimal-separator=E", "--decimal-separator=e", "--decimal-separator=\x7f"}) {
+        const auto command = Parse({bad, "0.5"});
+        ASSERT_TRUE(std::holds_alternative<UsageError>(command)) << bad;
+        EXPECT_NE(std::get<UsageError>(command).message.find("not a digit, a sign, E or e"), std::string::npos);
+    }
+}
+
+TEST(Arguments, DashHIsHelpButNotAfterTheOptionsEnd)
+{
+    EXPECT_TRUE(std::holds_alternative<ShowHelp>(Parse({"-h"})));
+    EXPECT_TRUE(std::holds_alternative<ShowHelp>(Parse({"0.5", "-h", "--bogus"})));
+    EXPECT_TRUE(std::holds_alternative<UsageError>(Parse({"--bogus", "-h"})));
+    const auto command = Parse({"--", "-h", "-2.5"});
+    ASSERT_TRUE(std::holds_alternative<Options>(command));
+    EXPECT_EQ(std::get<Options>(command).numbers, (std::vector<std::string>{"-h", "-2.5"}));
 }
 
 TEST(Arguments, JobsCountOrAuto)

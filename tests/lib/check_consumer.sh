@@ -2,7 +2,9 @@
 # A C++ program outside the tree, built against the installed librationary
 # (its `library` and `development` components in a scratch prefix) once
 # through pkg-config and once through find_package(Rationary), prints the
-# 3.14159 list; the installed tree holds the interface and nothing more.
+# 3.14159 list, in C++17 and C++20; so does the same program built against the
+# build tree's CMake package and .pc; the installed tree holds the interface
+# and nothing more.
 #   check_consumer.sh BUILD_DIR SCRATCH_DIR VERSION CONSUMER_SOURCE_DIR
 set -euo pipefail
 build=$1 scratch=$2 version=$3 source=$4
@@ -32,29 +34,52 @@ soname=$(readelf -dW "$library/librationary.so.1" | sed -n 's/.*(SONAME).*\[\(.*
 expected=$scratch/expected.txt
 { cat "$source/expected.txt"; echo "librationary $version"; } >"$expected"
 
-# Through pkg-config, with the compiler alone.
-flags=$(PKG_CONFIG_PATH=$library/pkgconfig pkg-config --cflags --libs rationary) ||
-  fail "pkg-config finds no rationary in $library/pkgconfig"
-[ "$(PKG_CONFIG_PATH=$library/pkgconfig pkg-config --modversion rationary)" = "$version" ] ||
-  fail "pkg-config gives another version"
-# shellcheck disable=SC2086  # the flags are words
-g++ -std=c++20 -Wall -Wextra -Werror "$source/main.cpp" $flags -o "$scratch/pkgconfig-consumer" ||
-  fail "the consumer does not build with pkg-config's flags: $flags"
-LD_LIBRARY_PATH=$library "$scratch/pkgconfig-consumer" 3.14159 >"$scratch/pkgconfig.out" ||
-  fail "the pkg-config consumer failed"
-diff -u "$expected" "$scratch/pkgconfig.out" >&2 || fail "the pkg-config consumer prints another list"
-loaded=$(LD_LIBRARY_PATH=$library ldd "$scratch/pkgconfig-consumer")
-grep -qF "$library/librationary.so.1" <<<"$loaded" || fail "the pkg-config consumer does not load the installed library"
+# consume NAME PKG_CONFIG_DIR CMAKE_PACKAGE_ARGUMENT LIBRARY_ENV: the consumer
+# built through pkg-config with the compiler alone, in C++17 (strictly, and
+# g++'s default, which is C++17 on Debian 12) and in C++20, and through
+# find_package in CMake, C++17 and C++20; each prints the 3.14159 list and
+# loads the library of LIBRARY_DIR.
+consume() {
+  local name=$1 pc_dir=$2 package=$3 run_env=$4 flags standard out loaded
+  flags=$(PKG_CONFIG_PATH=$pc_dir pkg-config --cflags --libs rationary) ||
+    fail "$name: pkg-config finds no rationary in $pc_dir"
+  [ "$(PKG_CONFIG_PATH=$pc_dir pkg-config --modversion rationary)" = "$version" ] ||
+    fail "$name: pkg-config gives another version"
+  for standard in -std=c++17 "" -std=c++20; do
+    out=$scratch/$name-pkgconfig${standard#-std=}
+    # shellcheck disable=SC2086  # the flags are words
+    g++ $standard -Wall -Wextra -Werror -pedantic-errors "$source/main.cpp" $flags -o "$out" ||
+      fail "$name: the consumer does not build ${standard:-in the default standard} with pkg-config's flags: $flags"
+    env "$run_env" "$out" 3.14159 >"$out.out" || fail "$name: the pkg-config consumer (${standard:-default}) failed"
+    diff -u "$expected" "$out.out" >&2 || fail "$name: the pkg-config consumer (${standard:-default}) prints another list"
+    loaded=$(env "$run_env" ldd "$out")
+    grep -qF "$library_dir/librationary.so.1" <<<"$loaded" ||
+      fail "$name: the pkg-config consumer does not load $library_dir/librationary.so.1"
+  done
+  for standard in 17 20; do
+    out=$scratch/$name-cmake$standard
+    cmake -S "$source" -B "$out" -G Ninja "$package" -DCMAKE_CXX_STANDARD=$standard -DCMAKE_CXX_EXTENSIONS=OFF \
+      -DCMAKE_CXX_FLAGS="-Wall -Wextra -Werror -pedantic-errors" >"$out.log" 2>&1 ||
+      { cat "$out.log" >&2; fail "$name: find_package(Rationary) fails"; }
+    cmake --build "$out" >"$out-build.log" 2>&1 ||
+      { cat "$out-build.log" >&2; fail "$name: the find_package consumer does not build in C++$standard"; }
+    env "$run_env" "$out/consumer" 3.14159 >"$out.out" || fail "$name: the find_package consumer (C++$standard) failed"
+    diff -u "$expected" "$out.out" >&2 || fail "$name: the find_package consumer (C++$standard) prints another list"
+    loaded=$(env "$run_env" ldd "$out/consumer")
+    grep -qF "$library_dir/librationary.so.1" <<<"$loaded" ||
+      fail "$name: the find_package consumer does not load $library_dir/librationary.so.1"
+  done
+}
 
-# Through CMake's find_package.
-cmake -S "$source" -B "$scratch/cmake-build" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" \
-  -DCMAKE_CXX_FLAGS="-Wall -Wextra -Werror" >"$scratch/cmake.log" 2>&1 ||
-  { cat "$scratch/cmake.log" >&2; fail "find_package(Rationary) fails"; }
-cmake --build "$scratch/cmake-build" >"$scratch/cmake-build.log" 2>&1 ||
-  { cat "$scratch/cmake-build.log" >&2; fail "the find_package consumer does not build"; }
-LD_LIBRARY_PATH=$library "$scratch/cmake-build/consumer" 3.14159 >"$scratch/cmake.out" ||
-  fail "the find_package consumer failed"
-diff -u "$expected" "$scratch/cmake.out" >&2 || fail "the find_package consumer prints another list"
+# The installed files, found through the scratch prefix.
+library_dir=$library
+consume installed "$library/pkgconfig" "-DCMAKE_PREFIX_PATH=$prefix" "LD_LIBRARY_PATH=$library"
+
+# The build tree's package and .pc, the library found where it was built
+# (no LD_LIBRARY_PATH: the run path of the build tree finds it).
+library_dir=$(sed -n 's/^libdir=//p' "$build/lib/rationary.pc")
+[ -f "$library_dir/librationary.so.1" ] || fail "the build tree's rationary.pc names no folder with librationary.so.1: $library_dir"
+consume build-tree "$build/lib" "-DRationary_DIR=$build/lib" "LD_LIBRARY_PATH="
 
 # The library exports its interface under RATIONARY_1 (and the names added
 # since under RATIONARY_1.1) and keeps the rest (the standard library's

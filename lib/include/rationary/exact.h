@@ -32,7 +32,10 @@ namespace rationary {
 struct Fraction {
     std::string p;
     std::string q = "1";
-    friend bool operator==(const Fraction&, const Fraction&) = default;
+    // Written out rather than defaulted, so that C++17 callers read this
+    // header as well as C++20 ones.
+    friend bool operator==(const Fraction& a, const Fraction& b) { return a.p == b.p && a.q == b.q; }
+    friend bool operator!=(const Fraction& a, const Fraction& b) { return !(a == b); }
 };
 
 class RATIONARY_API InputError : public std::invalid_argument {
@@ -66,7 +69,8 @@ RATIONARY_API std::optional<Fraction> Best(std::string_view x, const Bounds& bou
 struct Ratio {
     std::int64_t p = 0;
     std::int64_t q = 1;
-    friend bool operator==(const Ratio&, const Ratio&) = default;
+    friend bool operator==(const Ratio& a, const Ratio& b) { return a.p == b.p && a.q == b.q; }
+    friend bool operator!=(const Ratio& a, const Ratio& b) { return !(a == b); }
 };
 
 // Best for x = numerator / denominator (denominator >= 1, not necessarily
