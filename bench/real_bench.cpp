@@ -63,8 +63,8 @@ int main(int argc, char** argv)
         bool positive;
     };
     const std::vector<Function> functions = {
-        {"exp", real::Exp, arb_exp, false},   {"ln", real::Ln, arb_log, true},
-        {"sqrt", real::Sqrt, arb_sqrt, true}, {"sin", real::Sin, arb_sin, false},
+        {"exp", real::Exp, arb_exp, false},    {"ln", real::Ln, arb_log, true},
+        {"sqrt", real::Sqrt, arb_sqrt, true},  {"sin", real::Sin, arb_sin, false},
         {"atan", real::Atan, arb_atan, false}, {"asin", real::Asin, arb_asin, false},
         {"tanh", real::Tanh, arb_tanh, false},
     };
