@@ -65,21 +65,23 @@ TEST(RealQueries, ContinuedFractionsOfConstants)
         std::vector<int> terms;  // the leading terms, as published
     };
     const std::vector<Case> cases = {
-        {"pi", [](Context& c) { return real::Pi(c); },
-         {3, 7, 15, 1, 292, 1, 1, 1, 2, 1, 3, 1, 14, 2, 1, 1, 2, 2, 2, 2, 1, 84, 2, 1, 1, 15, 3, 13, 1, 4, 2, 6, 6, 99,
-          1, 2, 2, 6, 3, 5}},
-        {"e", [](Context& c) { return real::E(c); },
-         {2, 1, 2, 1, 1, 4, 1, 1, 6, 1, 1, 8, 1, 1, 10, 1, 1, 12, 1, 1, 14, 1, 1, 16, 1, 1, 18, 1, 1, 20}},
-        {"sqrt(2)", [](Context& c) { return real::Sqrt(Interval(2), c); },
-         {1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2,
-          2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2}},
+        {"pi", [](Context& c) { return real::Pi(c); }, {3, 7, 15, 1, 292, 1,  1, 1,  2, 1, 3, 1,  14, 2,
+                                                        1, 1, 2,  2, 2,   2,  1, 84, 2, 1, 1, 15, 3,  13,
+                                                        1, 4, 2,  6, 6,   99, 1, 2,  2, 6, 3, 5}},
+        {"e", [](Context& c) { return real::E(c); }, {2, 1, 2,  1, 1, 4,  1, 1, 6,  1, 1, 8,  1, 1, 10,
+                                                      1, 1, 12, 1, 1, 14, 1, 1, 16, 1, 1, 18, 1, 1, 20}},
+        {"sqrt(2)",
+         [](Context& c) { return real::Sqrt(Interval(2), c); },
+         {1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2,
+          2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2}},
         {"phi", [](Context& c) { return real::Phi(c); }, std::vector<int>(60, 1)},
-        {"log 2", [](Context& c) { return real::Ln(Interval(2), c); },
-         {0, 1, 2, 3, 1, 6, 3, 1, 1, 2, 1, 1, 1, 1, 3, 10, 1, 1, 1, 2, 1, 1, 1, 1, 3, 2, 3, 1, 13, 7, 4, 1, 1, 1, 7, 2,
-          4, 1, 1, 2}},
-        {"2^(7/12)", [](Context& c) { return real::PowerRational(Interval(2), 7, 12, c); },
-         {1, 2, 147, 5, 1, 3, 5, 4, 4, 1, 1, 159, 6, 1, 1, 1, 4, 1, 2, 1, 2, 3, 1, 8, 15, 47, 1, 103, 1, 1, 1, 1, 2, 1,
-          1, 1, 1, 1, 1, 2}},
+        {"log 2", [](Context& c) { return real::Ln(Interval(2), c); }, {0,  1,  2, 3, 1, 6, 3, 1, 1, 2, 1, 1, 1, 1,
+                                                                        3,  10, 1, 1, 1, 2, 1, 1, 1, 1, 3, 2, 3, 1,
+                                                                        13, 7,  4, 1, 1, 1, 7, 2, 4, 1, 1, 2}},
+        {"2^(7/12)",
+         [](Context& c) { return real::PowerRational(Interval(2), 7, 12, c); },
+         {1, 2, 147, 5, 1,  3,  5, 4,   4, 1, 1, 159, 6, 1, 1, 1, 4, 1, 2, 1,
+          2, 3, 1,   8, 15, 47, 1, 103, 1, 1, 1, 1,   2, 1, 1, 1, 1, 1, 1, 2}},
     };
     for (const Case& k : cases) {
         const Decision<FractionList> d = ConvergentsOf(k.value, Power10(40), exact::kDefaultMaxBits);
@@ -120,15 +122,18 @@ TEST(RealQueries, BestApproximationsOfPi)
         EXPECT_EQ(exact::ValueText(**d.answer), k.best) << "10^" << k.digits;
     }
     // Simplest within 10^-4: 333/106; the grid of sixteenths: 50/16 = 25/8.
-    const auto simplest = exact::Refine<Fraction>(
-        [](Context& c) { return real::Pi(c); },
-        [](const exact::Enclosure& x) { return exact::DecideSimplest(x, Fraction{1, 10000}, exact::Side::Either); },
-        exact::kDefaultMaxBits);
+    const auto simplest =
+        exact::Refine<Fraction>([](Context& c) { return real::Pi(c); },
+                                [](const exact::Enclosure& x) {
+                                    return exact::DecideSimplest(x, Fraction{1, 10000}, exact::Side::Either);
+                                },
+                                exact::kDefaultMaxBits);
     ASSERT_TRUE(simplest.answer);
     EXPECT_EQ(exact::ValueText(*simplest.answer), "333/106");
-    const auto grid = exact::Refine<Fraction>(
-        [](Context& c) { return real::Pi(c); },
-        [](const exact::Enclosure& x) { return exact::DecideGrid(x, 16, exact::Side::Either); }, exact::kDefaultMaxBits);
+    const auto grid =
+        exact::Refine<Fraction>([](Context& c) { return real::Pi(c); },
+                                [](const exact::Enclosure& x) { return exact::DecideGrid(x, 16, exact::Side::Either); },
+                                exact::kDefaultMaxBits);
     ASSERT_TRUE(grid.answer);
     EXPECT_EQ(exact::ValueText(*grid.answer), "25/8");
     // The Hurwitz list: the convergents of pi that pass the test.
