@@ -10,6 +10,11 @@ DomainError::DomainError(Verdict verdict, const std::string& function, const std
 {
 }
 
+DomainError::DomainError(Verdict verdict, const std::string& function, const std::string& message, WholeMessage)
+    : std::domain_error(message), verdict_(verdict), function_(function)
+{
+}
+
 Interval::Interval(Dyadic lo, Dyadic hi) : lo_(std::move(lo)), hi_(std::move(hi))
 {
     if (hi_ < lo_) throw std::invalid_argument("Interval: the lower end lies above the upper end");

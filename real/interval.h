@@ -39,6 +39,9 @@ enum class Verdict {
 class DomainError : public std::domain_error {
 public:
     DomainError(Verdict verdict, const std::string& function, const std::string& why);
+    // With the whole message given, for a caller that says more (where).
+    struct WholeMessage {};
+    DomainError(Verdict verdict, const std::string& function, const std::string& message, WholeMessage);
     Verdict Kind() const { return verdict_; }
     const std::string& Function() const { return function_; }
 
