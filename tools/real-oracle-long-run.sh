@@ -1,7 +1,8 @@
 #!/bin/sh
 # The real functions against Arb on 1,200,000 seeded arguments at 53 to 256
 # bits (ten times the normal run, other seeds) and 40,000 at 1,024 to 16,384
-# bits, two processes at once (about 5 minutes on two cores):
+# bits, two processes at once (about 20 minutes on two cores, the 16,384-bit
+# arguments most of it):
 #   tools/real-oracle-long-run.sh build [SEED]
 set -eu
 build=${1:?usage: real-oracle-long-run.sh BUILD-DIR [SEED]}
