@@ -177,7 +177,7 @@ case "$mode" in
     ;;
   web)
     build_web
-    python3 tests/web/site_size.py build-web 800
+    python3 tests/web/site_size.py build-web 400
     echo "The page: build-web/index.html; serve it, e.g. python3 -m http.server -d build-web 8000"
     ;;
   *)

@@ -62,9 +62,12 @@ if(TARGET rationary_python)
   set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
   set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS
       "python3 (>= ${RATIONARY_PYTHON_VERSION}~), python3 (<< ${RATIONARY_PYTHON_NEXT_VERSION}), librationary1 (= ${library_version})")
+  # numpy for the calls on arrays, pandas and Dask for data frames,
+  # matplotlib for the notebook plot: the module imports each only for them.
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_SUGGESTS "python3-numpy, python3-pandas, python3-dask, python3-matplotlib")
   string(JOIN "\n" CPACK_DEBIAN_PYTHON_DESCRIPTION ${about_library}
     "This package holds the Python 3 module rationary, whose exact queries"
-    "answer with fractions.Fraction.")
+    "answer with fractions.Fraction, and on numpy arrays with arrays.")
 endif()
 
 # dpkg-shlibdeps finds librationary.so.1 in the build tree; the packages that

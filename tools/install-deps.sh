@@ -42,6 +42,15 @@ PACKAGES="$PACKAGES $REAL_PACKAGES"
 LIBRARY_PACKAGES="pybind11-dev python3-dev python3-pytest"
 PACKAGES="$PACKAGES $LIBRARY_PACKAGES"
 
+# The Python module for data work and its tests: numpy and pandas for the
+# array calls, Dask and dask.distributed for the cluster recipe, mypy for
+# the stubs, matplotlib for the notebook plot; pip install . and
+# python3 -m build (setuptools with scikit-build on the CMake build,
+# pybind11's Python package, venv for the fresh environments).
+PYTHON_DATA_PACKAGES="python3-numpy python3-pandas python3-dask python3-distributed mypy python3-matplotlib
+python3-build python3-setuptools python3-skbuild python3-pybind11 python3-wheel python3-pip python3-venv"
+PACKAGES="$PACKAGES $PYTHON_DATA_PACKAGES"
+
 # The Windows build: the MinGW-w64 cross compiler, GoogleTest's sources, Wine
 # to run the programs and their tests, icoutils for the icon and the
 # resources, NSIS and zip for the installer and the archive.

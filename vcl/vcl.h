@@ -1,10 +1,12 @@
-// The class-library stand-in: everything a unit needs, from the backend of
-// the platform being built for (Win32 on Windows, Qt 6 Widgets elsewhere).
-// Both backends offer the same surface to units.
+// The class-library stand-in: everything a unit needs. The classes are
+// declared once, in vcl/common; the backend of the build (Win32 on Windows,
+// Qt 6 Widgets elsewhere, or the headless one) gives them their toolkit.
 #pragma once
 
-#if defined(_WIN32)
-#include "vcl/win32/vcl.h"
-#else
-#include "vcl/qt/vcl.h"
-#endif
+#include "vcl/common/application.h"
+#include "vcl/common/controls.h"
+#include "vcl/common/dialogs.h"
+#include "vcl/common/form_loader.h"
+#include "vcl/common/forms.h"
+#include "vcl/core/classes.h"
+#include "vcl/core/exception.h"

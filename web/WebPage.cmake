@@ -35,7 +35,7 @@ if(RATIONARY_WEB)
   include(ExternalProject)
   set(RATIONARY_WEB_SITE ${CMAKE_BINARY_DIR}/web)
   # The site's files, as the package installs them.
-  set(RATIONARY_WEB_FILES index.html style.css app.js sw.js rationary.js rationary.wasm icon.svg)
+  set(RATIONARY_WEB_FILES index.html style.css app.js plots.js sw.js rationary.js rationary.wasm icon.svg)
   # The same About lines as the window's.
   set(RATIONARY_ABOUT_NOTICE "Rationary 1.0 (c) 2026 the Rationary developers"
       CACHE STRING "First line of the About message: the notice naming the maker and the year")

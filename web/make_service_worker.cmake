@@ -1,7 +1,7 @@
 # Writes the service worker from its template: @SITE_FILES@ becomes the list
 # of the files it keeps, @CACHE_VERSION@ a digest of their content.
 #   cmake -DTEMPLATE=sw.js.in -DOUTPUT=sw.js -DSITE=<site folder> -P make_service_worker.cmake
-set(files index.html style.css app.js rationary.js rationary.wasm icon.svg)
+set(files index.html style.css app.js plots.js rationary.js rationary.wasm icon.svg)
 set(digests "")
 set(list_text "")
 foreach(file IN LISTS files)

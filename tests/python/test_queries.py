@@ -267,14 +267,16 @@ def test_hurwitz_exact_rows_are_the_companions(cli):
     lambda: rationary.grid("1", 0),
     lambda: rationary.simplest("1", "-1"),
     lambda: rationary.best("1", below=True, above=True),
-    lambda: rationary.hurwitz("1", max_den=5),
+    lambda: rationary.hurwitz("1", max_den=100000),
 ])
 def test_bad_input_raises_value_error(call):
     with pytest.raises(ValueError):
         call()
 
 
-@pytest.mark.parametrize("bad", [1.5, True, None, [1]])
+# A float is taken at its exact binary value and a list is an array call
+# (test_arrays.py): what stays refused is what is no real number.
+@pytest.mark.parametrize("bad", [1j, True, None, [True], b"1"])
 def test_types_that_are_refused(bad):
     with pytest.raises(TypeError):
         rationary.best(bad)

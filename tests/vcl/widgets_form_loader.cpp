@@ -134,8 +134,10 @@ private slots:
         QCOMPARE(form.Height(), 200);
         QCOMPARE(form.Window()->size(), QSize(300 - 8, 200 - 34));  // the client area
         QVERIFY(form.Position() == vcl::TPosition::poDesigned);
-        QCOMPARE(form.Font().family(), QString("MS Sans Serif"));
-        QCOMPARE(form.Font().pixelSize(), 11);
+        QCOMPARE(form.Window()->font().family(), QString("MS Sans Serif"));
+        QCOMPARE(form.Window()->font().pixelSize(), 11);
+        QCOMPARE(form.Font().Name, std::string("MS Sans Serif"));
+        QCOMPARE(form.Font().Height, -11);
 
         // Fields, in creation order, with the stream's geometry and properties.
         QCOMPARE(form.Controls().size(), std::size_t{5});

@@ -2,7 +2,7 @@
 
 vcl::FormClass TWidgetTestForm::Class()
 {
-    vcl_widgets_test_form_resources::Register();
+    vcl_test_forms_resources::Register();
     return vcl::FormClass("TWidgetTestForm")
         .Field("Label1", &TWidgetTestForm::Label1)
         .Field("Edit1", &TWidgetTestForm::Edit1)
@@ -36,6 +36,6 @@ void TWidgetTestForm::Button2Click(vcl::TObject* Sender)
 
 vcl::FormObject WidgetTestFormDescription()
 {
-    vcl_widgets_test_form_resources::Register();
+    vcl_test_forms_resources::Register();
     return vcl::ReadFormStream(vcl::FindResource("TWIDGETTESTFORM"));
 }

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "vcl/qt/vcl.h"
-#include "vcl_widgets_test_form_resources.h"
+#include "vcl/vcl.h"
+#include "vcl_test_forms_resources.h"
 
 class TWidgetTestForm : public vcl::TForm {
 public:
@@ -42,7 +42,7 @@ public:
     explicit TBrokenTestForm(vcl::TComponent* Owner) : TForm(Owner) {}
     static vcl::FormClass Class()
     {
-        vcl_widgets_test_form_resources::Register();
+        vcl_test_forms_resources::Register();
         return vcl::FormClass("TBrokenTestForm").Field("Edit1", &TBrokenTestForm::Edit1);
     }
 };

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core_test_support.h"
-#include "vcl/qt/vcl.h"
+#include "vcl/vcl.h"
 
 using vcl_test::MessageOf;
 

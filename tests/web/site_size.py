@@ -9,7 +9,7 @@ import gzip
 import sys
 from pathlib import Path
 
-FILES = ["index.html", "style.css", "app.js", "sw.js", "rationary.js", "rationary.wasm", "icon.svg"]
+FILES = ["index.html", "style.css", "app.js", "plots.js", "sw.js", "rationary.js", "rationary.wasm", "icon.svg"]
 
 
 def main():

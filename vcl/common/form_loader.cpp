@@ -1,11 +1,12 @@
-// Written against the controls and forms that both backends declare alike;
-// compiled into each backend's library.
+// Building a form from its description, through the form's and the
+// controls' ReadProperty.
 #include "vcl/common/form_loader.h"
 
 #include <algorithm>
 #include <memory>
 
-#include "vcl/vcl.h"
+#include "vcl/common/controls.h"
+#include "vcl/common/forms.h"
 #include "vcl/core/class_registry.h"
 #include "vcl/core/exception.h"
 

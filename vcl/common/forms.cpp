@@ -1,19 +1,72 @@
-// The forms' toolkit-free part: their class name, finding their controls, the
-// tab order, the end of loading and reading their properties from a form
-// description. Written against the forms that both backends declare alike;
-// compiled into each backend's library.
-#include "vcl/vcl.h"
+// The forms: their properties, read from a form description or set by the
+// program, their controls and tab order, closing, on the backend's window.
+#include "vcl/common/forms.h"
 
 #include <algorithm>
 
-#include "vcl/common/bounds.h"
-#include "vcl/common/form_loader.h"
+#include "vcl/common/application.h"
+#include "vcl/core/property_reader.h"
 
 namespace vcl {
+
+TForm::TForm(TComponent* Owner) : TControlParent(Owner), peer_(Application->Toolkit().CreateForm(*this)) {}
+
+TForm::~TForm()
+{
+    // The window goes first: it takes the native controls with it, and with
+    // them every way for an event to reach the controls below.
+    destroying_ = true;
+    peer_.reset();
+    controls_.clear();
+}
 
 std::string_view TForm::ClassName() const
 {
     return className_.empty() ? StaticClassName : std::string_view(className_);
+}
+
+std::string TForm::Caption() const { return peer_->Caption(); }
+
+void TForm::SetCaption(const std::string& caption) { peer_->SetCaption(caption); }
+
+int TForm::ClientWidth() const { return peer_->ClientWidth(); }
+
+int TForm::ClientHeight() const { return peer_->ClientHeight(); }
+
+NativeMargins TForm::Frame() const { return peer_->Frame(); }
+
+bool TForm::FrameReported() const { return peer_->FrameReported(); }
+
+TFont TForm::Font() const { return peer_->Font(); }
+
+void TForm::SetFont(const TFont& font)
+{
+    peer_->SetFontName(font.Name);
+    peer_->SetFontHeight(font.Height);
+    peer_->SetFontStyle(font.Bold, font.Italic, font.Underline, font.StrikeOut);
+}
+
+bool TForm::Visible() const { return peer_->Visible(); }
+
+void TForm::Show() { peer_->Show(position_ == TPosition::poScreenCenter, TabOrderPeers()); }
+
+void TForm::Close() noexcept
+{
+    if (Application->MainForm() == this) {
+        Application->Terminate();
+    } else {
+        peer_->Hide();
+    }
+}
+
+TWinControl* TForm::ActiveControl() const
+{
+    const ControlPeer* focus = peer_->FocusedControl();
+    if (focus == nullptr) return nullptr;
+    for (const auto& control : controls_) {
+        if (&control->Peer() == focus) return dynamic_cast<TWinControl*>(control.get());
+    }
+    return nullptr;
 }
 
 TControl* TForm::FindComponent(std::string_view name) const noexcept
@@ -35,6 +88,13 @@ std::vector<TWinControl*> TForm::TabOrderList() const
     return list;
 }
 
+std::vector<ControlPeer*> TForm::TabOrderPeers() const
+{
+    std::vector<ControlPeer*> peers;
+    for (TWinControl* control : TabOrderList()) peers.push_back(&control->Peer());
+    return peers;
+}
+
 void TForm::BeginLoading(std::string className)
 {
     className_ = std::move(className);
@@ -44,13 +104,32 @@ void TForm::BeginLoading(std::string className)
 void TForm::EndLoading()
 {
     for (const auto& control : controls_) control->Loaded();
-    ApplyTabOrder();
+    peer_->SetTabOrder(TabOrderPeers());
     loading_ = false;
 }
 
+TControl& TForm::InsertControl(std::unique_ptr<TControl> control)
+{
+    controls_.push_back(std::move(control));
+    return *controls_.back();
+}
+
+void TForm::ControlEvent(ControlPeer& peer) noexcept
+{
+    if (!EventsEnabled()) return;
+    for (const auto& control : controls_) {
+        if (&control->Peer() == &peer) {
+            control->Notify();
+            return;
+        }
+    }
+}
+
+void TForm::ReportException(const std::exception& e) noexcept { Application->ShowException(e); }
+
 bool TForm::ReadProperty(std::string_view name, const PropertyReader& value)
 {
-    if (ReadBounds(*this, name, value, MinWidth, MinHeight)) return true;
+    if (ReadBounds(name, value, peer_->MinWidth(), peer_->MinHeight())) return true;
     if (SameText(name, "Caption")) {
         SetCaption(value.String());
     } else if (SameText(name, "Position")) {
@@ -63,10 +142,10 @@ bool TForm::ReadProperty(std::string_view name, const PropertyReader& value)
             value.Unsupported();
         }
     } else if (SameText(name, "Font.Name")) {
-        SetFontName(value.String());
+        peer_->SetFontName(value.String());
     } else if (SameText(name, "Font.Height")) {
         // Negative: the character height in pixels, without internal leading.
-        SetFontHeight(value.Integer(-1000, -1));
+        peer_->SetFontHeight(value.Integer(-1000, -1));
     } else if (SameText(name, "Font.Style")) {
         bool bold = false, italic = false, underline = false, strikeOut = false;
         for (const std::string& style : value.Set()) {
@@ -82,7 +161,7 @@ bool TForm::ReadProperty(std::string_view name, const PropertyReader& value)
                 value.Unsupported();
             }
         }
-        SetFontStyle(bold, italic, underline, strikeOut);
+        peer_->SetFontStyle(bold, italic, underline, strikeOut);
     } else if (SameText(name, "Font.Color")) {
         // The toolkit's window text colour is the only one forms use.
         if (!SameText(value.Identifier(), "clWindowText")) value.Unsupported();

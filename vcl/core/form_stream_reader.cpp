@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <type_traits>
 
 #include "vcl/core/form_stream.h"
 #include "vcl/core/form_stream_format.h"
@@ -158,6 +159,39 @@ private:
                         " is not in its shortest form");
     }
 
+    // Reads elements with readElement up to the end marker (a zero byte),
+    // which it consumes; the stream must not end before it.
+    template <class ReadElement>
+    void ReadUntilEnd(const std::string& what, const char* expected, const Site& site, ReadElement readElement)
+    {
+        while (true) {
+            if (AtEnd()) MissingEnd(what, site, expected);
+            if (bytes_[pos_] == 0) {
+                ++pos_;
+                return;
+            }
+            readElement();
+        }
+    }
+
+    // An integer value stored in Stored's bytes, refused when the narrower
+    // type Shorter would have held it (Shorter == Stored: the narrowest).
+    template <class Stored, class Shorter>
+    FormValue ReadInteger(const char* kind, std::size_t typeAt, const Site& site)
+    {
+        FormValue value;
+        value.type = FormValue::Type::Integer;
+        value.integer =
+            static_cast<Stored>(ReadLittleEndian(sizeof(Stored), std::string("an ") + kind + " value", site));
+        if constexpr (!std::is_same_v<Stored, Shorter>) {
+            if (value.integer >= std::numeric_limits<Shorter>::min() &&
+                value.integer <= std::numeric_limits<Shorter>::max()) {
+                NotShortest((std::string(kind) + " value").c_str(), std::to_string(value.integer), typeAt, site);
+            }
+        }
+        return value;
+    }
+
     FormValue ReadValue(const Site& site, int listDepth)
     {
         const std::size_t typeAt = pos_;
@@ -171,47 +205,14 @@ private:
                                     std::to_string(typeAt) + Where(site));
                 }
                 value.type = FormValue::Type::List;
-                for (;;) {
-                    if (AtEnd()) MissingEnd("list", site, "a list element or the end marker");
-                    if (bytes_[pos_] == 0) {
-                        ++pos_;
-                        return value;
-                    }
-                    value.list.push_back(ReadValue(site, listDepth + 1));
-                }
-            }
-            case ValueType::Int8: {
-                value.type = FormValue::Type::Integer;
-                value.integer = static_cast<std::int8_t>(ReadLittleEndian(1, "an Int8 value", site));
+                ReadUntilEnd("list", "a list element or the end marker", site,
+                             [&] { value.list.push_back(ReadValue(site, listDepth + 1)); });
                 return value;
             }
-            case ValueType::Int16: {
-                value.type = FormValue::Type::Integer;
-                value.integer = static_cast<std::int16_t>(ReadLittleEndian(2, "an Int16 value", site));
-                if (value.integer >= std::numeric_limits<std::int8_t>::min() &&
-                    value.integer <= std::numeric_limits<std::int8_t>::max()) {
-                    NotShortest("Int16 value", std::to_string(value.integer), typeAt, site);
-                }
-                return value;
-            }
-            case ValueType::Int32: {
-                value.type = FormValue::Type::Integer;
-                value.integer = static_cast<std::int32_t>(ReadLittleEndian(4, "an Int32 value", site));
-                if (value.integer >= std::numeric_limits<std::int16_t>::min() &&
-                    value.integer <= std::numeric_limits<std::int16_t>::max()) {
-                    NotShortest("Int32 value", std::to_string(value.integer), typeAt, site);
-                }
-                return value;
-            }
-            case ValueType::Int64: {
-                value.type = FormValue::Type::Integer;
-                value.integer = static_cast<std::int64_t>(ReadLittleEndian(8, "an Int64 value", site));
-                if (value.integer >= std::numeric_limits<std::int32_t>::min() &&
-                    value.integer <= std::numeric_limits<std::int32_t>::max()) {
-                    NotShortest("Int64 value", std::to_string(value.integer), typeAt, site);
-                }
-                return value;
-            }
+            case ValueType::Int8: return ReadInteger<std::int8_t, std::int8_t>("Int8", typeAt, site);
+            case ValueType::Int16: return ReadInteger<std::int16_t, std::int8_t>("Int16", typeAt, site);
+            case ValueType::Int32: return ReadInteger<std::int32_t, std::int16_t>("Int32", typeAt, site);
+            case ValueType::Int64: return ReadInteger<std::int64_t, std::int32_t>("Int64", typeAt, site);
             case ValueType::Extended: {
                 Need(detail::kExtendedBytes, "an Extended value", site);
                 if (!detail::IsOrdinaryExtended(bytes_.data() + pos_)) {
@@ -248,14 +249,9 @@ private:
                 return value;
             case ValueType::Set:
                 value.type = FormValue::Type::Set;
-                for (;;) {
-                    if (AtEnd()) MissingEnd("set", site, "a set element or the end marker");
-                    if (bytes_[pos_] == 0) {
-                        ++pos_;
-                        return value;
-                    }
-                    value.set.push_back(ReadShortString("a set element", site));
-                }
+                ReadUntilEnd("set", "a set element or the end marker", site,
+                             [&] { value.set.push_back(ReadShortString("a set element", site)); });
+                return value;
         }
         throw Exception("Unknown value type " + std::to_string(typeByte) + " at offset " + std::to_string(typeAt) +
                         Where(site));

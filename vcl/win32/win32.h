@@ -22,6 +22,8 @@
 #include <string>
 #include <string_view>
 
+#include "vcl/common/geometry.h"
+
 namespace vcl::win32 {
 
 // UTF-8, the stand-in's 8-bit text, to and from the wide text of the API.
@@ -30,5 +32,10 @@ std::string Narrow(std::wstring_view text);
 
 // The message of GetLastError(), for exceptions.
 std::string LastErrorText(std::string_view what);
+
+// A window's rectangle as the class library's bounds, and placing a window
+// at bounds (in its parent's client coordinates for a child window).
+TBounds ToBounds(const RECT& rect) noexcept;
+void PlaceWindow(HWND window, const TBounds& bounds) noexcept;
 
 }  // namespace vcl::win32

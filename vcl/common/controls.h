@@ -1,45 +1,59 @@
-// The controls that forms are built from: TLabel, TEdit, TMemo and TButton.
+// The controls that forms are built from: TLabel, TEdit, TMemo and TButton,
+// on TControl and TWinControl.
 //
 // Contract:
-//  - A control belongs to one form, which creates it (through the form
-//    loader) and destroys it. Its widget is a child of the form's window.
+//  - A control belongs to one form (its parent), which creates it (through
+//    the form loader) and destroys it. Its native control is a child of the
+//    form's window, made by the backend (see backend.h) and destroyed with
+//    that window.
 //  - Positions and sizes are client coordinates of the form in logical pixels.
-//  - Text is 8-bit: std::string holding UTF-8, this platform's code page.
+//  - Text is 8-bit: std::string holding UTF-8.
 //  - Events (OnChange, OnClick) run through Application->CallHandler, so an
-//    exception that leaves a handler is shown and goes no further. They do not
-//    fire while the form is being loaded.
+//    exception that leaves a handler is shown and goes no further. They fire
+//    neither while the form is being loaded nor while it is destroyed.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "vcl/common/backend.h"
+#include "vcl/common/bounds.h"
 #include "vcl/core/classes.h"
-
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QWidget;
 
 namespace vcl {
 
 class PropertyReader;
-class TForm;
+class TControl;
 
-class TControl : public TComponent {
+// The window that holds controls, as its controls see it: a form.
+class TControlParent : public TComponent {
 public:
-    TForm& Form() const noexcept { return form_; }
-    // The control's widget, for the stand-in and for tests.
-    QWidget* Widget() const noexcept { return widget_; }
+    using TComponent::TComponent;
 
-    int Left() const;
-    int Top() const;
-    int Width() const;
-    int Height() const;
-    void SetLeft(int left);
-    void SetTop(int top);
-    void SetWidth(int width);
-    void SetHeight(int height);
+    // The window's backend peer, in which controls create theirs.
+    virtual FormPeer& Peer() const noexcept = 0;
+    // Events fire neither while the form loads nor while it is destroyed.
+    virtual bool EventsEnabled() const noexcept = 0;
+    virtual TControl* FindComponent(std::string_view name) const noexcept = 0;
+};
+
+// Left, Top, Width and Height (TWindowBounds) are client coordinates of the
+// form.
+class TControl : public TComponent, public TWindowBounds {
+public:
+    TControlParent& Parent() const noexcept { return parent_; }
+    ControlPeer& Peer() const noexcept { return peer_; }
+    // The control's native control (a QWidget on Qt, a window on Win32), for
+    // the stand-in and for tests.
+    NativeWidget Widget() const noexcept { return peer_.Native(); }
+    // The class name as form descriptions spell it ("TButton").
+    std::string_view ClassName() const final { return className_; }
+
+    // What assistive technology announces for the control; nothing visible.
+    const std::string& AccessibleName() const noexcept { return accessibleName_; }
+    const std::string& AccessibleDescription() const noexcept { return accessibleDescription_; }
+    void SetAccessibleName(const std::string& name);
+    void SetAccessibleDescription(const std::string& description);
 
     // Reads one property of a form description; false when the class has no
     // property of that name.
@@ -49,21 +63,32 @@ public:
     // may name one that comes later in the description). Raises
     // vcl::Exception, naming the property, for a name that cannot be used.
     virtual void Loaded() {}
+    // The native control's one event happened (see TControlKind); the
+    // parent calls it, and only while its events are enabled.
+    virtual void Notify() noexcept {}
 
 protected:
-    // widget must be a child of form's window (Qt's parent ownership).
-    TControl(TForm& form, QWidget* widget);
+    // Creates the native control of that kind in the parent's window.
+    TControl(TControlParent& parent, TControlKind kind, std::string_view className);
 
-    // Calls an event handler, unless it is empty or the form is loading.
-    void Fire(const TNotifyEvent& handler);
+    // Reads the property that holds the native control's text (textName:
+    // Caption, Text) and the one that holds the handler of its event
+    // (eventName: OnClick, OnChange; none when event is nullptr); false for
+    // any other name.
+    bool ReadTextOrEvent(std::string_view name, const PropertyReader& value, std::string_view textName,
+                         std::string_view eventName, TNotifyEvent* event);
+
+    // Calls an event handler, unless it is empty or the form's events are off.
+    void Fire(const TNotifyEvent& handler) noexcept;
 
 private:
-    // The toolkit's part of ReadProperty.
-    void SetAccessibleName(const std::string& name);
-    void SetAccessibleDescription(const std::string& description);
+    WindowPeer& BoundsPeer() const noexcept override { return peer_; }
 
-    TForm& form_;
-    QWidget* widget_;
+    std::string_view className_;
+    TControlParent& parent_;
+    ControlPeer& peer_;  // owned by the parent's peer
+    std::string accessibleName_;
+    std::string accessibleDescription_;
 };
 
 // A control that can take the focus and has a place in the tab order.
@@ -87,11 +112,12 @@ private:
     int tabOrder_ = 0;
 };
 
+// A static text. An ampersand in the caption marks the accelerator of its
+// FocusControl.
 class TLabel final : public TControl {
 public:
     static constexpr std::string_view StaticClassName = "TLabel";
-    explicit TLabel(TForm& form);
-    std::string_view ClassName() const override { return StaticClassName; }
+    explicit TLabel(TControlParent& parent);
 
     std::string Caption() const;
     void SetCaption(const std::string& caption);
@@ -108,7 +134,6 @@ public:
     void Loaded() override;
 
 private:
-    QLabel* label_;
     TWinControl* focusControl_ = nullptr;
     std::string focusControlName_;
 };
@@ -119,8 +144,7 @@ private:
 class TEdit final : public TWinControl {
 public:
     static constexpr std::string_view StaticClassName = "TEdit";
-    explicit TEdit(TForm& form);
-    std::string_view ClassName() const override { return StaticClassName; }
+    explicit TEdit(TControlParent& parent);
 
     std::string Text() const;
     void SetText(const std::string& text);
@@ -128,9 +152,7 @@ public:
     TNotifyEvent OnChange;
 
     bool ReadProperty(std::string_view name, const PropertyReader& value) override;
-
-private:
-    QLineEdit* edit_;
+    void Notify() noexcept override;
 };
 
 class TMemo;
@@ -147,7 +169,7 @@ public:
     // Empties the memo.
     void Clear();
     int Count() const;
-    // Line index, 0 <= index < Count().
+    // Line index; raises vcl::Exception unless 0 <= index < Count().
     std::string operator[](int index) const;
 
 private:
@@ -159,8 +181,7 @@ private:
 class TMemo final : public TWinControl {
 public:
     static constexpr std::string_view StaticClassName = "TMemo";
-    explicit TMemo(TForm& form);
-    std::string_view ClassName() const override { return StaticClassName; }
+    explicit TMemo(TControlParent& parent);
 
     TMemoLines Lines{*this};
 
@@ -172,20 +193,16 @@ public:
     void SetReadOnly(bool readOnly);
 
     bool ReadProperty(std::string_view name, const PropertyReader& value) override;
-
-private:
-    friend class TMemoLines;
-    QPlainTextEdit* text_;
 };
 
 // A push button. An ampersand in the caption marks its Alt accelerator
-// ("&Find": Alt+F); "&&" is a literal ampersand. Never a default or cancel
-// button: Enter and Escape do not press it.
+// ("&Find": Alt+F), which presses it at once without moving the focus; "&&"
+// is a literal ampersand. Never a default or cancel button: Enter and Escape
+// do not press it.
 class TButton final : public TWinControl {
 public:
     static constexpr std::string_view StaticClassName = "TButton";
-    explicit TButton(TForm& form);
-    std::string_view ClassName() const override { return StaticClassName; }
+    explicit TButton(TControlParent& parent);
 
     std::string Caption() const;
     void SetCaption(const std::string& caption);
@@ -196,9 +213,7 @@ public:
     TNotifyEvent OnClick;
 
     bool ReadProperty(std::string_view name, const PropertyReader& value) override;
-
-private:
-    QPushButton* button_;
+    void Notify() noexcept override;
 };
 
 }  // namespace vcl

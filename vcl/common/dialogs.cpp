@@ -1,6 +1,6 @@
-#include "vcl/qt/dialogs.h"
+#include "vcl/common/dialogs.h"
 
-#include "vcl/qt/application.h"
+#include "vcl/common/application.h"
 
 namespace vcl {
 
