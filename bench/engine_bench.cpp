@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -20,6 +19,7 @@
 #include "engine/lines.h"
 #include "engine/search.h"
 #include "engine/target.h"
+#include "seeded_texts.h"
 
 namespace {
 
@@ -98,17 +98,7 @@ BENCHMARK(BM_FastPiLines);
 // 10,000 seeded targets as typed: 0 to 999 with 1 to 15 decimals.
 const std::vector<std::string>& Targets()
 {
-    static const std::vector<std::string> targets = [] {
-        std::mt19937_64 random(20261216);
-        std::vector<std::string> texts;
-        for (int i = 0; i < 10000; ++i) {
-            std::string text = std::to_string(random() % 1000) + ".";
-            const int decimals = 1 + static_cast<int>(random() % 15);
-            for (int d = 0; d < decimals; ++d) text += static_cast<char>('0' + random() % 10);
-            texts.push_back(text);
-        }
-        return texts;
-    }();
+    static const std::vector<std::string> targets = bench::SeededTexts(20261216, 10000, 1000, 15);
     return targets;
 }
 

@@ -9,13 +9,13 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "engine/fast_search.h"
 #include "engine/search.h"
 #include "engine/target.h"
+#include "seeded_texts.h"
 
 namespace {
 
@@ -42,14 +42,8 @@ double BestNanoseconds(int rounds, int calls, const std::function<void()>& body)
 std::vector<rationary::Extended> Targets()
 {
     // Texts as typed: 1 to 4 integer digits, 1 to 12 decimals.
-    std::mt19937_64 random(2024);
     std::vector<rationary::Extended> targets;
-    for (int i = 0; i < 10000; ++i) {
-        std::string text = std::to_string(random() % 10000) + ".";
-        const int decimals = 1 + static_cast<int>(random() % 12);
-        for (int d = 0; d < decimals; ++d) text += static_cast<char>('0' + random() % 10);
-        targets.push_back(rationary::ParseTarget(text));
-    }
+    for (const auto& text : bench::SeededTexts(2024, 10000, 10000, 12)) targets.push_back(rationary::ParseTarget(text));
     return targets;
 }
 

@@ -3,15 +3,12 @@
 # one after the other, and prints each figure with the ratio soft / x87.
 #   bench/extended_bench.sh [build-folder]
 set -eu
+# shellcheck source=tests/support/require_built.sh
+. "$(dirname "$0")/../tests/support/require_built.sh"
 build="${1:-build}"
 x87="$build/bench/extended_bench_x87"
 soft="$build/bench/extended_bench_soft"
-for program in "$x87" "$soft"; do
-  if [ ! -x "$program" ]; then
-    echo "$program is missing: build it first (cmake --build $build --target $(basename "$program"))" >&2
-    exit 2
-  fi
-done
+require_built "$build" "$x87" "$soft"
 a=$(mktemp)
 b=$(mktemp)
 trap 'rm -f "$a" "$b"' EXIT

@@ -120,7 +120,12 @@ private:
         SolveQuery(query_, text.kept, text.length, options_.query);
         AppendQueryRendering(out, query_, options_, first, separator_);
         outcome.answered = query_.Read();
-        if (query_.error) outcome.message = QuoteForMessage(query_.input) + ": " + *query_.error;
+        if (query_.error) {
+            outcome.message = QuoteForMessage(query_.input) + ": " + *query_.error;
+        } else if (query_.note) {
+            outcome.message = QuoteForMessage(query_.input) + ": " + *query_.note;
+            outcome.failed = false;
+        }
         return outcome;
     }
 
@@ -154,7 +159,7 @@ public:
     {
         const LineOutcome outcome = answerer_.AnswerText(output_.Buffer(), text, first_);
         if (outcome.answered) first_ = false;
-        if (outcome.message) Report(*outcome.message);
+        if (outcome.message) Report(*outcome.message, outcome.failed);
         output_.FlushIfFull();
     }
     bool BeforeWait() override { return output_.Flush(); }
@@ -167,11 +172,11 @@ public:
 
 private:
     // Standard output first, so that a message follows the rows it concerns.
-    void Report(const std::string& message)
+    void Report(const std::string& message, bool failed = true)
     {
         output_.Flush();
         Message(message);
-        status_ = 1;
+        if (failed) status_ = 1;
     }
 
     Answerer answerer_;

@@ -68,10 +68,14 @@ Only -h and the arguments starting with -- are options, so -2.5 is a NUMBER.
 Without a query a NUMBER is decimal digits with at most one '.' or ',', up to
 999 characters; any other text is reported on standard error and skipped
 (--exact reads -2.5, 1/3 and 1e-5 exactly; --lenient reads every text as the
-window's entry does). The queries read, up to 10000 characters: an optional
-sign; digits with at most one '.' or ','; an exponent e-5; a repeating group at
-the end, 0.1(6) = 1/6; or a fraction 355/113; or a continued fraction
-[3; 7, 16]. Exponents go up to 10000 in magnitude.
+window's entry does).
+
+The queries, and --max-den, --max-num, --grid and --tolerance, read exact
+expressions of up to 10000 characters: numbers 3.14159, 2.5e-3, 0.1(6) = 1/6,
+1_000_000, 0x1.8p-3, [3; 7, 16], 2 11/16; + - * / and ^ (2^3^2 = 512,
+-3^2 = -9, 2^-2) with brackets; abs, floor, ceil, and sqrt, cbrt, root(x, n)
+and x^(a/b) where the result is rational; binary64(x), binary32(x), the
+nearest double or float. Bounds are whole: --max-den=10^12. See the manual.
 
 Exit status: 0 if every number was answered; 1 if a number was refused or its
 answer is incomplete (too large for the window's search, a list cut at 10000

@@ -204,7 +204,7 @@ void ParallelAnswers::Render(Batch& batch, Helper& helper, bool first)
         LineOutcome outcome = helper.answerer->AnswerText(batch.out, helper.line, first && !batch.answered);
         batch.answered = batch.answered || outcome.answered;
         batch.ends[i] = batch.out.size();
-        if (outcome.message) batch.messages.push_back({i, std::move(*outcome.message)});
+        if (outcome.message) batch.messages.push_back({i, std::move(*outcome.message), outcome.failed});
     }
 }
 
@@ -276,7 +276,7 @@ void ParallelAnswers::WriteBatch(Batch& batch, Helper& helper)
         start = end;
         if (reported) {
             Message(message->text);
-            status_ = 1;
+            if (message->failed) status_ = 1;
             ++message;
         }
         if (output_.Error() != 0) {

@@ -25,6 +25,7 @@ namespace rationary::cli {
 // the message, if any, that follows it on standard error.
 struct LineOutcome {
     std::optional<std::string> message;  // without the program's name
+    bool failed = true;                  // the message makes the exit status 1 (not a mere note)
     bool answered = false;               // shown as a number: the next one is not the first
 };
 
@@ -98,6 +99,7 @@ private:
     struct LineMessage {
         std::size_t line = 0;  // of the batch
         std::string text;
+        bool failed = true;
     };
 
     struct Batch {

@@ -38,16 +38,6 @@ bool IsModifierFlag(std::string_view name)
 }
 bool IsModifierWithValue(std::string_view name) { return name == "--max-den" || name == "--max-num"; }
 
-// A non-negative integer written in digits alone, of any size up to the
-// exact syntax's length.
-std::optional<Integer> PlainInteger(std::string_view text)
-{
-    if (text.empty() || text.size() > exact::kMaxTextLength) return std::nullopt;
-    if (!std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
-    const exact::ParseResult parsed = exact::ParseNumber(text);
-    return std::get<Fraction>(parsed).p;
-}
-
 // The modifiers each query can use, and the list of queries that can use a
 // modifier, for the messages.
 bool Accepts(QueryKind kind, std::string_view modifier)
@@ -62,6 +52,23 @@ bool Accepts(QueryKind kind, std::string_view modifier)
     }
     if (modifier == "--below" || modifier == "--above") return kind != QueryKind::None && kind != QueryKind::Exact;
     return false;
+}
+
+// That no fraction meets the bounds of the query: the modifiers that
+// bound it, in the order given.
+std::string NoFractionMessage(const QueryOptions& query)
+{
+    std::string bounds;
+    std::vector<std::string> names;
+    for (const std::string& modifier : query.modifierNames) {
+        if (modifier == "--mixed" || modifier == "--all") continue;
+        if (std::find(names.begin(), names.end(), modifier) == names.end()) names.push_back(modifier);
+    }
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) bounds += i + 1 == names.size() ? " and " : ", ";
+        bounds += names[i];
+    }
+    return "no fraction meets the bounds" + (bounds.empty() ? std::string() : " of " + bounds);
 }
 
 std::string UsersOf(std::string_view modifier)
@@ -146,12 +153,15 @@ std::optional<std::string> ApplyQueryOption(QueryOptions& query, std::string_vie
         query.tolerance = std::get<exact::Tolerance>(parsed);
     }
     if (name == "--grid" || name == "--max-den" || name == "--max-num") {
-        const std::optional<Integer> number = PlainInteger(*value);
+        // A whole number in the exact syntax: 1000, 1e6, 10^12, 2^64.
         const bool zeroAllowed = name == "--max-num";
-        if (!number || (*number == 0 && !zeroAllowed)) {
-            return "invalid value " + QuoteForMessage(*value) + " for " + std::string(name) + " (write " +
-                   (zeroAllowed ? "a whole number such as 1000" : "a positive whole number such as 1000") + ")";
+        exact::WholeResult parsed = exact::ParseWholeNumber(*value, zeroAllowed ? 0 : 1);
+        if (const auto* refusal = std::get_if<exact::Refusal>(&parsed)) {
+            return "invalid value " + QuoteForMessage(*value) + " for " + std::string(name) + ": " + refusal->message +
+                   " (write " + (zeroAllowed ? "a whole number" : "a positive whole number") +
+                   " such as 1000, 1e6 or 2^64)";
         }
+        const Integer* number = &std::get<Integer>(parsed);
         if (name == "--grid") {
             query.kind = QueryKind::Grid;
             query.gridDenominator = *number;
@@ -175,6 +185,11 @@ std::optional<std::string> CheckQueryOptions(QueryOptions& query, bool lenient)
     for (const std::string& modifier : query.modifierNames) {
         if (modifier == "--all" || Accepts(query.kind, modifier)) continue;
         if (query.kind == QueryKind::None) {
+            if (modifier == "--mixed") {
+                return std::string(
+                    "--mixed shows a query's fractions as mixed numbers: give it with a query option, such as "
+                    "--best or --convergents");
+            }
             return modifier + " needs a query option: write it with " + UsersOf(modifier);
         }
         return modifier + " does not apply to " + OptionNameOf(query.kind) + "; it goes with " + UsersOf(modifier);
@@ -189,8 +204,18 @@ std::optional<std::string> CheckQueryOptions(QueryOptions& query, bool lenient)
     if (query.maxDenominator) bounds.maxDenominator = *query.maxDenominator;
     bounds.maxNumerator = query.maxNumerator;
     bounds.side = query.side;
-    query.fastBounds = exact::ToFast(bounds);
-    query.fastGridDenominator = exact::ToWord(query.gridDenominator);
+    exact::QueryKind kind = exact::QueryKind::Hurwitz;
+    switch (query.kind) {
+        case QueryKind::Best: kind = exact::QueryKind::Best; break;
+        case QueryKind::BestAll: kind = exact::QueryKind::BestAll; break;
+        case QueryKind::Convergents: kind = exact::QueryKind::Convergents; break;
+        case QueryKind::Semiconvergents: kind = exact::QueryKind::Semiconvergents; break;
+        case QueryKind::Tolerance: kind = exact::QueryKind::Simplest; break;
+        case QueryKind::Grid: kind = exact::QueryKind::Grid; break;
+        case QueryKind::Exact:
+        case QueryKind::None: break;
+    }
+    query.solver.emplace(kind, std::move(bounds), query.tolerance, query.gridDenominator);
     return std::nullopt;
 }
 
@@ -199,57 +224,6 @@ std::string QueryShownText(std::string_view kept, std::uint64_t length)
     if (length <= exact::kMaxTextLength && kept.size() == length) return std::string(kept);
     return std::string(kept.substr(0, kShownBytes)) + "...";
 }
-
-namespace {
-
-// The query in machine words; false when a value does not fit (nothing is
-// then set).
-bool SolveFast(QueryAnswer& answer, const exact::FastFraction& x, const QueryOptions& query)
-{
-    if (!query.fastBounds) return false;
-    const exact::FastBounds& bounds = *query.fastBounds;
-    try {
-        if (query.kind == QueryKind::Best) {
-            // Into the answer's own vector, which keeps its room from one
-            // line to the next.
-            const auto best = exact::FastBest(x, bounds);
-            if (best) {
-                answer.fastFractions.resize(1);
-                answer.fastFractions.front() = *best;
-            } else {
-                answer.fastFractions.clear();
-            }
-            answer.fastNumber = x;
-            return true;
-        }
-        exact::FastList list;
-        switch (query.kind) {
-            case QueryKind::Best: break;
-            case QueryKind::BestAll: list = exact::FastBestAll(x, bounds); break;
-            case QueryKind::Convergents: list = exact::FastConvergents(x, bounds); break;
-            case QueryKind::Semiconvergents: list = exact::FastSemiconvergents(x, bounds); break;
-            case QueryKind::Tolerance:
-                list.fractions.push_back(
-                    exact::FastSimplest(x, exact::FastAbsoluteTolerance(query.tolerance, x), query.side));
-                break;
-            case QueryKind::Grid:
-                if (!query.fastGridDenominator) return false;
-                list.fractions.push_back(exact::FastGrid(x, *query.fastGridDenominator, query.side));
-                break;
-            case QueryKind::Exact: list = exact::FastHurwitzList(x, bounds.maxDenominator); break;
-            case QueryKind::None: break;
-        }
-        answer.fastFractions = std::move(list.fractions);
-        answer.fastNumber = x;
-        if (list.cut) answer.error = ListCutMessage();
-        return true;
-    } catch (const exact::Overflow&) {
-        answer.fastFractions.clear();
-        return false;
-    }
-}
-
-}  // namespace
 
 void SolveQuery(QueryAnswer& answer, std::string_view kept, std::uint64_t length, const QueryOptions& query,
                 bool exactOnly)
@@ -260,49 +234,36 @@ void SolveQuery(QueryAnswer& answer, std::string_view kept, std::uint64_t length
     } else {
         answer.input = QueryShownText(kept, length);
     }
-    answer.number.reset();
-    answer.fractions.clear();
-    answer.fastNumber.reset();
+    answer.read = false;
+    answer.exactNumber.reset();
     answer.error.reset();
-    // The fractions in words are set by the path in words, the only one
-    // that reads them; --best keeps their room from one number to the next.
-    if (exactOnly || query.kind != QueryKind::Best) answer.fastFractions.clear();
+    answer.note.reset();
+    // A refused text shows no fraction: its answer is left empty, with
+    // the room it had.
+    const auto refuse = [&answer](const std::string& message) {
+        answer.error = "not a number: " + message;
+        answer.solved.fractions.clear();
+        answer.solved.fastFractions.clear();
+        answer.solved.inWords = false;
+        answer.solved.cut = false;
+    };
     if (length > exact::kMaxTextLength) {
-        answer.error = "not a number: longer than " + std::to_string(exact::kMaxTextLength) + " characters";
+        refuse("longer than " + std::to_string(exact::kMaxTextLength) + " characters");
         return;
     }
-    if (!exactOnly) {
-        if (const auto x = exact::ReadFastNumber(kept)) {
-            if (SolveFast(answer, *x, query)) return;
-        }
-    }
-    exact::ParseResult parsed = exact::ParseNumber(kept);
-    if (const auto* refusal = std::get_if<exact::Refusal>(&parsed)) {
-        answer.error = "not a number: " + refusal->message;
+    if (const std::optional<exact::Refusal> refusal = exact::ReadNumber(kept, answer.number)) {
+        refuse(refusal->message);
         return;
     }
-    const Fraction& x = answer.number.emplace(std::get<Fraction>(std::move(parsed)));
-    exact::Bounds bounds;
-    if (query.maxDenominator) bounds.maxDenominator = *query.maxDenominator;
-    bounds.maxNumerator = query.maxNumerator;
-    bounds.side = query.side;
-    exact::FractionList list;
-    switch (query.kind) {
-        case QueryKind::Best:
-            if (auto best = exact::Best(x, bounds)) list.fractions.push_back(std::move(*best));
-            break;
-        case QueryKind::BestAll: list = exact::BestAll(x, bounds); break;
-        case QueryKind::Convergents: list = exact::Convergents(x, bounds); break;
-        case QueryKind::Semiconvergents: list = exact::Semiconvergents(x, bounds); break;
-        case QueryKind::Tolerance:
-            list.fractions.push_back(exact::Simplest(x, exact::AbsoluteTolerance(query.tolerance, x), query.side));
-            break;
-        case QueryKind::Grid: list.fractions.push_back(exact::Grid(x, query.gridDenominator, query.side)); break;
-        case QueryKind::Exact: list = exact::HurwitzList(x, bounds); break;
-        case QueryKind::None: break;
+    answer.read = true;
+    const exact::Number& x = answer.number;
+    exact::Solve(x, *query.solver, answer.solved, exactOnly ? exact::Path::ExactOnly : exact::Path::Any);
+    if (!answer.solved.inWords) answer.exactNumber = x.Exact();
+    if (answer.solved.cut) {
+        answer.error = ListCutMessage();
+    } else if (answer.solved.Size() == 0) {
+        answer.note = NoFractionMessage(query);
     }
-    answer.fractions = std::move(list.fractions);
-    if (list.cut) answer.error = ListCutMessage();
 }
 
 std::string MixedNumberText(const Fraction& fraction)
@@ -708,11 +669,11 @@ void AppendQueryHeaderRow(std::string& out, const Options& options)
 void AppendQueryRendering(std::string& out, const QueryAnswer& answer, const Options& options, bool first,
                           char separator)
 {
-    if (answer.fastNumber) {
-        AppendRendering(out, answer, &*answer.fastNumber, answer.fastFractions, options, first, separator);
+    if (answer.read && answer.solved.inWords) {
+        AppendRendering(out, answer, &answer.number.Words(), answer.solved.fastFractions, options, first, separator);
     } else {
-        AppendRendering(out, answer, answer.number ? &*answer.number : nullptr, answer.fractions, options, first,
-                        separator);
+        AppendRendering(out, answer, answer.exactNumber ? &*answer.exactNumber : nullptr, answer.solved.fractions,
+                        options, first, separator);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "exact/fast.h"
+#include "exact/solve.h"
 #include "exact/fraction.h"
 #include "exact/parse.h"
 #include "exact/queries.h"
@@ -29,9 +30,8 @@ struct QueryOptions {
     exact::Integer gridDenominator = 1;            // --grid
     std::vector<std::string> queryNames;           // the query options given, in order
     std::vector<std::string> modifierNames;        // the modifiers given, in order
-    // The bounds in machine words, when they fit (set by CheckQueryOptions).
-    std::optional<exact::FastBounds> fastBounds;
-    std::optional<exact::Word> fastGridDenominator;
+    // The query as the exact core answers it (set by CheckQueryOptions).
+    std::optional<exact::Query> solver;
 };
 
 // The name of a query as the JSON "query" key gives it ("best", "best-all", ...).
@@ -48,9 +48,6 @@ std::optional<std::string> ApplyQueryOption(QueryOptions& query, std::string_vie
 // only modifiers that it can use, --max-den above 99,999 only with a query.
 std::optional<std::string> CheckQueryOptions(QueryOptions& query, bool lenient);
 
-// One number's answer to a query: in machine words when the number, the
-// bounds and every value on the way fit them (fastNumber set), else on
-// cpp_int (number set); the two give the same answer.
 // The texts of one fraction's row, in the order of the columns.
 struct QueryRowTexts {
     std::string p, q, fraction, mixed, error, ppm, ratio, decimals, cf;
@@ -58,15 +55,20 @@ struct QueryRowTexts {
     bool hasDecimals = false;
 };
 
+// One number's answer to a query, as the exact core gives it (in machine
+// words or on cpp_int: the same fractions either way).
 struct QueryAnswer {
-    std::string input;                      // the text as shown
-    std::optional<exact::Fraction> number;  // its exact value, unless refused or answered in words
-    std::vector<exact::Fraction> fractions;
-    std::optional<exact::FastFraction> fastNumber;  // its value, when answered in words
-    std::vector<exact::FastFraction> fastFractions;
-    std::optional<std::string> error;  // why it was refused, or that the list was cut
+    std::string input;     // the text as shown
+    exact::Number number;  // its value, when read
+    bool read = false;
+    exact::Answer solved;
+    std::optional<exact::Fraction> exactNumber;  // the value on cpp_int, when answered there
+    std::optional<std::string> error;            // why it was refused, or that the list was cut
+    // That no fraction meets the bounds: said on standard error, but an
+    // answer all the same (the exit status stays 0).
+    std::optional<std::string> note;
     // Whether the text was read as a number (and not refused).
-    bool Read() const { return number || fastNumber; }
+    bool Read() const { return read; }
     // Room for the rows' texts while rendering, kept from one answer to the
     // next so that their strings need no new memory per line.
     mutable std::vector<QueryRowTexts> rowTexts;
@@ -76,7 +78,7 @@ struct QueryAnswer {
 // limit, else its first 999 bytes and "...".
 std::string QueryShownText(std::string_view kept, std::uint64_t length);
 // Reads text (its first bytes, length its full length) in the exact
-// syntax and answers the query. exactOnly skips the machine-word path (the
+// syntax and answers the query. exactOnly answers on cpp_int alone (the
 // tests compare the two).
 void SolveQuery(QueryAnswer& answer, std::string_view kept, std::uint64_t length, const QueryOptions& query,
                 bool exactOnly = false);

@@ -24,7 +24,7 @@ inline std::uint64_t ScaledDecimals(std::uint64_t fraction, int shift)
 {
     if (fraction == 0 || shift >= 128) return 0;  // f < 2^-64: f * 10^18 < 1/16
     const auto [quotient, roundUp] =
-        render_detail::ShiftRightRounding(render_detail::MultiplyInline(fraction, kScale), shift);
+        render_detail::ShiftRightRounding(render_detail::Multiply(fraction, kScale), shift);
     return quotient + (roundUp ? 1 : 0);
 }
 

@@ -16,22 +16,13 @@ namespace render_detail {
 
 namespace {
 
-constexpr Wide MultiplyHalves(std::uint64_t a, std::uint64_t b)
-{
-    const std::uint64_t a0 = a & 0xFFFFFFFFu, a1 = a >> 32;
-    const std::uint64_t b0 = b & 0xFFFFFFFFu, b1 = b >> 32;
-    const std::uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
-    const std::uint64_t middle = (p00 >> 32) + (p01 & 0xFFFFFFFFu) + (p10 & 0xFFFFFFFFu);
-    return {p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32), (middle << 32) | (p00 & 0xFFFFFFFFu)};
-}
-
 // 10^k for k = 0 .. 38 (10^38 < 2^127), exact.
 constexpr int kMaxFastPower = 38;
 constexpr std::array<Wide, kMaxFastPower + 1> kPowersOfTen = [] {
     std::array<Wide, kMaxFastPower + 1> powers{};
     powers[0] = {0, 1};
     for (int k = 1; k <= kMaxFastPower; ++k) {
-        const Wide low = MultiplyHalves(powers[k - 1].low, 10);
+        const Wide low = Multiply(powers[k - 1].low, 10);
         powers[k] = {powers[k - 1].high * 10 + low.high, low.low};
     }
     return powers;
@@ -142,10 +133,6 @@ char* WriteFixedDigits(char* out, std::uint64_t value, int count)
     return WriteDigitsOf(out, value, count, std::make_integer_sequence<int, 19>{});
 }
 
-Wide MultiplyPortable(std::uint64_t a, std::uint64_t b) { return MultiplyHalves(a, b); }
-
-Wide Multiply(std::uint64_t a, std::uint64_t b) { return MultiplyInline(a, b); }
-
 Significant SignificantDigitsExact(std::uint64_t m, int e)
 {
     Limbs limbs{};
@@ -228,15 +215,15 @@ Significant SignificantDigits(std::uint64_t m, int e)
                 // (s >= 128 leaves below 2^117 / 2^128: cannot be, the
                 // estimate keeps n >= 10^14.)
                 const Shifted shifted =
-                    s < 128 ? ShiftRightRounding(MultiplyInline(m, kPowersOfTen[k].low), s) : Shifted{0, false};
+                    s < 128 ? ShiftRightRounding(Multiply(m, kPowersOfTen[k].low), s) : Shifted{0, false};
                 std::uint64_t n = shifted.quotient;
                 if (n >= kBeyond15) continue;  // the estimate was one too low
                 if (shifted.roundUp) ++n;
                 if (n == kBeyond15) return {kLowest15, exponent + 1};
                 return {n, exponent};
             }
-            const Wide low = MultiplyInline(m, kPowersOfTen[k].low);
-            const Wide high = MultiplyInline(m, kPowersOfTen[k].high);
+            const Wide low = Multiply(m, kPowersOfTen[k].low);
+            const Wide high = Multiply(m, kPowersOfTen[k].high);
             std::uint64_t words[4] = {low.low, low.high + high.low, high.high, 0};
             words[2] += words[1] < low.high ? 1 : 0;
             const int word = s / 64, bit = s % 64;
@@ -367,7 +354,7 @@ inline bool DoubleSignificant(std::uint64_t m, int e, Significant& result)
     const int s = -e;
     if (e >= 0 || k < 0 || k > 19 || s >= 128) return false;
     render_detail::Shifted shifted =
-        render_detail::ShiftRightRounding(render_detail::MultiplyInline(m, render_detail::kPowersOfTen[k].low), s);
+        render_detail::ShiftRightRounding(render_detail::Multiply(m, render_detail::kPowersOfTen[k].low), s);
     std::uint64_t n = shifted.quotient;
     if (n >= render_detail::kBeyond15) {
         // The estimate was one too low (a value from 10^j to the next power
@@ -375,8 +362,7 @@ inline bool DoubleSignificant(std::uint64_t m, int e, Significant& result)
         if (k == 0) return false;
         --k;
         ++exponent;
-        shifted =
-            render_detail::ShiftRightRounding(render_detail::MultiplyInline(m, render_detail::kPowersOfTen[k].low), s);
+        shifted = render_detail::ShiftRightRounding(render_detail::Multiply(m, render_detail::kPowersOfTen[k].low), s);
         n = shifted.quotient;
     }
     // Selected, not branched on: the rounding goes either way as often.

@@ -30,6 +30,7 @@
 #include <string>
 
 #include "extended.h"
+#include "wide_integer.h"
 
 namespace rationary {
 
@@ -69,27 +70,10 @@ void AppendFloatToStr(std::string& out, Extended value, char separator);
 // The digit arithmetic under the renderers, exposed for its tests.
 namespace render_detail {
 
-// A 128-bit unsigned integer as two halves.
-struct Wide {
-    std::uint64_t high;
-    std::uint64_t low;
-};
-
-// a * b in full: with the compiler's 128-bit type where it has one, else
-// (and always for the Portable form) from 32-bit halves.
-Wide Multiply(std::uint64_t a, std::uint64_t b);
-Wide MultiplyPortable(std::uint64_t a, std::uint64_t b);
-// Multiply's product, inline for the renderers' inner steps.
-inline Wide MultiplyInline(std::uint64_t a, std::uint64_t b)
-{
-#if defined(__SIZEOF_INT128__)
-    __extension__ using Unsigned128 = unsigned __int128;
-    const Unsigned128 product = static_cast<Unsigned128>(a) * b;
-    return {static_cast<std::uint64_t>(product >> 64), static_cast<std::uint64_t>(product)};
-#else
-    return MultiplyPortable(a, b);
-#endif
-}
+// A 128-bit unsigned integer as two halves, and a * b in full (with the
+// compiler's 128-bit type where it has one, else from 32-bit halves).
+using Wide = wide::U128;
+using wide::Multiply;
 
 // product / 2^s for 1 <= s < 128, whose quotient fits 64 bits: the quotient
 // truncated, and whether rounding to nearest (ties to even) adds one.

@@ -55,16 +55,48 @@ Fraction Abs(Fraction a)
     return a;
 }
 
-Fraction Add(const Fraction& a, const Fraction& b) { return MakeFraction(a.p * b.q + b.p * a.q, a.q * b.q); }
+// The sum and the product as Knuth gives them (TAOCP 4.5.1): the gcds are
+// taken of the operands' own parts, so that a value with a large
+// denominator and a small one (or an integer) need no gcd of the large
+// one's size, and the result comes out in lowest terms.
+namespace {
 
-Fraction Subtract(const Fraction& a, const Fraction& b) { return MakeFraction(a.p * b.q - b.p * a.q, a.q * b.q); }
+Fraction Sum(const Fraction& a, const Integer& bp, const Integer& bq)
+{
+    const Integer d1 = Gcd(a.q, bq);
+    if (d1 == 1) return Fraction{a.p * bq + bp * a.q, a.q * bq};
+    const Integer aq = a.q / d1;
+    const Integer t = a.p * (bq / d1) + bp * aq;
+    if (t == 0) return Fraction{0, 1};
+    const Integer d2 = Gcd(t, d1);
+    if (d2 == 1) return Fraction{t, aq * bq};
+    return Fraction{t / d2, aq * (bq / d2)};
+}
 
-Fraction Multiply(const Fraction& a, const Fraction& b) { return MakeFraction(a.p * b.p, a.q * b.q); }
+// (ap/aq) (bp/bq) for aq, bq > 0, either fraction in lowest terms.
+Fraction Product(const Integer& ap, const Integer& aq, const Integer& bp, const Integer& bq)
+{
+    if (ap == 0 || bp == 0) return Fraction{0, 1};
+    const Integer g1 = Gcd(ap, bq);
+    const Integer g2 = Gcd(bp, aq);
+    Integer p = (g1 == 1 ? ap : ap / g1) * (g2 == 1 ? bp : bp / g2);
+    Integer q = (g2 == 1 ? aq : aq / g2) * (g1 == 1 ? bq : bq / g1);
+    return Fraction{std::move(p), std::move(q)};
+}
+
+}  // namespace
+
+Fraction Add(const Fraction& a, const Fraction& b) { return Sum(a, b.p, b.q); }
+
+Fraction Subtract(const Fraction& a, const Fraction& b) { return Sum(a, -b.p, b.q); }
+
+Fraction Multiply(const Fraction& a, const Fraction& b) { return Product(a.p, a.q, b.p, b.q); }
 
 Fraction Divide(const Fraction& a, const Fraction& b)
 {
     if (b.p == 0) throw std::invalid_argument("division by zero");
-    return MakeFraction(a.p * b.q, a.q * b.p);
+    if (b.p < 0) return Product(a.p, a.q, -b.q, -b.p);
+    return Product(a.p, a.q, b.q, b.p);
 }
 
 Integer FloorDivide(const Integer& a, const Integer& b)

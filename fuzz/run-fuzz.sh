@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Builds the engine fuzzer (or, with --exact, the exact core's) with clang (in
+# Builds the engine fuzzer (or, with --exact, the exact core's; with
+# --expression, the exact expression syntax's) with clang (in
 # build-fuzz) and runs it for the given number of seconds, on one core, on a
 # copy of the committed seed corpus in a scratch folder: the committed corpus
 # never grows. A crash leaves its reproducer in the scratch folder's artifacts
 # and makes the script fail.
-#   fuzz/run-fuzz.sh [--exact] <seconds>
+#   fuzz/run-fuzz.sh [--exact | --expression] <seconds>
 # RATIONARY_FUZZ_BUILD overrides the build folder, RATIONARY_FUZZ_RUN the
 # scratch folder; extra arguments after the seconds go to the fuzzer.
 set -euo pipefail
@@ -14,9 +15,12 @@ target=fuzz_engine corpus=corpus dict=engine.dict max_len=1100
 if [ "${1:-}" = --exact ]; then
   target=fuzz_exact corpus=exact-corpus dict=exact.dict max_len=2000
   shift
+elif [ "${1:-}" = --expression ]; then
+  target=fuzz_expression corpus=expression-corpus dict=expression.dict max_len=400
+  shift
 fi
 if [ $# -lt 1 ] || ! [[ "$1" =~ ^[0-9]+$ ]]; then
-  echo "usage: $0 [--exact] <seconds> [libFuzzer options...]" >&2
+  echo "usage: $0 [--exact | --expression] <seconds> [libFuzzer options...]" >&2
   exit 2
 fi
 seconds="$1"; shift

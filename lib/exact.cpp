@@ -5,39 +5,37 @@
 #include <utility>
 #include <variant>
 
-#include "exact/describe.h"
 #include "exact/fast.h"
 #include "exact/fraction.h"
 #include "exact/parse.h"
-#include "exact/queries.h"
+#include "exact/solve.h"
 
 namespace rationary {
 
 namespace {
 
-exact::Fraction Read(std::string_view x)
+std::string NotANumber(const exact::Refusal& refusal) { return "not a number: " + refusal.message; }
+
+exact::Number Read(std::string_view x)
 {
-    if (x.size() > exact::kMaxTextLength) {
-        throw InputError("not a number: longer than " + std::to_string(exact::kMaxTextLength) + " characters");
-    }
-    exact::ParseResult parsed = exact::ParseNumber(x);
-    if (const auto* refusal = std::get_if<exact::Refusal>(&parsed))
-        throw InputError("not a number: " + refusal->message);
-    return std::get<exact::Fraction>(std::move(parsed));
+    exact::NumberResult read = exact::ReadNumber(x);
+    if (const auto* refusal = std::get_if<exact::Refusal>(&read)) throw InputError(NotANumber(*refusal));
+    return std::get<exact::Number>(std::move(read));
 }
 
-// A bound: a whole number of at least minimum.
+// A bound: a whole number of at least minimum, in the exact syntax (10^12).
 exact::Integer ReadWhole(std::string_view text, const char* what, int minimum)
 {
-    exact::ParseResult parsed = exact::ParseNumber(text);
-    const auto* value = std::get_if<exact::Fraction>(&parsed);
-    if (text.size() > exact::kMaxTextLength || !value || value->q != 1 || value->p < minimum) {
-        throw InputError(std::string(what) + " must be a whole number of at least " + std::to_string(minimum));
+    exact::WholeResult parsed = exact::ParseWholeNumber(text, minimum);
+    if (const auto* refusal = std::get_if<exact::Refusal>(&parsed)) {
+        throw InputError(std::string(what) + " must be a whole number of at least " + std::to_string(minimum) + ": " +
+                         refusal->message);
     }
-    return value->p;
+    return std::get<exact::Integer>(std::move(parsed));
 }
 
 Fraction Texts(const exact::Fraction& f) { return Fraction{f.p.str(), f.q.str()}; }
+Fraction Texts(const exact::FastFraction& f) { return Fraction{exact::DecimalText(f.p), exact::DecimalText(f.q)}; }
 
 exact::Side SideOf(Side side)
 {
@@ -58,112 +56,43 @@ exact::Bounds BoundsOf(const Bounds& bounds)
     return out;
 }
 
-FractionList ListOf(exact::FractionList list)
+// The fractions of an answer as texts.
+FractionList ListOf(const exact::Answer& answer)
 {
     FractionList out;
-    out.cut = list.cut;
-    out.fractions.reserve(list.fractions.size());
-    for (const exact::Fraction& f : list.fractions) out.fractions.push_back(Texts(f));
+    out.cut = answer.cut;
+    out.fractions.reserve(answer.Size());
+    if (answer.inWords) {
+        for (const exact::FastFraction& f : answer.fastFractions) out.fractions.push_back(Texts(f));
+    } else {
+        for (const exact::Fraction& f : answer.fractions) out.fractions.push_back(Texts(f));
+    }
     return out;
+}
+
+std::int64_t ToInt64(const std::string& n)
+{
+    const exact::Integer value(n);
+    if (value > INT64_MAX || value < INT64_MIN) {
+        throw std::logic_error("a best fraction of a 64-bit ratio outside 64 bits");
+    }
+    return static_cast<std::int64_t>(value);
 }
 
 }  // namespace
 
-Fraction ParseNumber(std::string_view x) { return Texts(Read(x)); }
-
-namespace {
-
-Fraction Texts(const exact::FastFraction& f) { return Fraction{exact::DecimalText(f.p), exact::DecimalText(f.q)}; }
-
-FractionList ListOf(const exact::FastList& list)
-{
-    FractionList out;
-    out.cut = list.cut;
-    out.fractions.reserve(list.fractions.size());
-    for (const exact::FastFraction& f : list.fractions) out.fractions.push_back(Texts(f));
-    return out;
-}
-
-// A bound in machine words: a whole number of at least minimum that they
-// hold; nothing for any other text (which the exact path reads or refuses).
-std::optional<exact::Word> FastWhole(std::string_view text, int minimum)
-{
-    const auto value = exact::ReadFastNumber(text);
-    if (!value || value->q != 1 || value->p < minimum) return std::nullopt;
-    return value->p;
-}
-
-// The number and the bounds in machine words, when they fit.
-struct FastQuestion {
-    exact::FastFraction x;
-    exact::FastBounds bounds;
-};
-std::optional<FastQuestion> FastQuestionOf(std::string_view x, const Bounds& bounds)
-{
-    const auto value = exact::ReadFastNumber(x);
-    if (!value) return std::nullopt;
-    const auto maxDenominator = FastWhole(bounds.maxDenominator, 1);
-    if (!maxDenominator) return std::nullopt;
-    FastQuestion question{*value, exact::FastBounds{*maxDenominator, std::nullopt, SideOf(bounds.side)}};
-    if (!bounds.maxNumerator.empty()) {
-        question.bounds.maxNumerator = FastWhole(bounds.maxNumerator, 0);
-        if (!question.bounds.maxNumerator) return std::nullopt;
-    }
-    return question;
-}
-
-// A list query in machine words when everything fits them, else on the
-// exact core: the same answer either way.
-template <class Fast, class Exact>
-FractionList ListQuery(std::string_view x, const Bounds& bounds, Fast fast, Exact exactQuery)
-{
-    if (const auto question = FastQuestionOf(x, bounds)) {
-        try {
-            return ListOf(fast(question->x, question->bounds));
-        } catch (const exact::Overflow&) {
-        }
-    }
-    return ListOf(exactQuery(Read(x), BoundsOf(bounds)));
-}
-
-}  // namespace
+Fraction ParseNumber(std::string_view x) { return Texts(Read(x).Exact()); }
 
 std::optional<Fraction> Best(std::string_view x, const Bounds& bounds)
 {
-    if (const auto question = FastQuestionOf(x, bounds)) {
-        try {
-            const auto best = exact::FastBest(question->x, question->bounds);
-            if (!best) return std::nullopt;
-            return Texts(*best);
-        } catch (const exact::Overflow&) {
-        }
-    }
-    const exact::Fraction value = Read(x);
-    const exact::Bounds limits = BoundsOf(bounds);
-    const auto best = exact::Best(value, limits);
-    if (!best) return std::nullopt;
-    return Texts(*best);
+    // The number first: a text that is no number is the first thing to say.
+    const exact::Number number = Read(x);
+    exact::Answer answer;
+    exact::Solve(number, exact::Query(exact::QueryKind::Best, BoundsOf(bounds)), answer);
+    FractionList list = ListOf(answer);
+    if (list.fractions.empty()) return std::nullopt;
+    return std::move(list.fractions.front());
 }
-
-namespace {
-
-std::int64_t ToInt64(const exact::Integer& n)
-{
-    if (n > INT64_MAX || n < INT64_MIN) throw std::logic_error("a best fraction of a 64-bit ratio outside 64 bits");
-    return static_cast<std::int64_t>(n);
-}
-
-std::int64_t ToInt64(const exact::Word& n)
-{
-    if constexpr (sizeof(exact::Word::Value) > sizeof(std::int64_t)) {
-        if (n.value() > INT64_MAX || n.value() < INT64_MIN) {
-            throw std::logic_error("a best fraction of a 64-bit ratio outside 64 bits");
-        }
-    }
-    return static_cast<std::int64_t>(n.value());
-}
-
-}  // namespace
 
 std::optional<Ratio> BestOfRatio(std::int64_t numerator, std::int64_t denominator, std::int64_t maxDenominator,
                                  std::optional<std::int64_t> maxNumerator, Side side)
@@ -173,87 +102,88 @@ std::optional<Ratio> BestOfRatio(std::int64_t numerator, std::int64_t denominato
     if (maxNumerator && *maxNumerator < 0) {
         throw InputError("the largest numerator must be a whole number of at least 0");
     }
-    try {
-        const exact::FastFraction x = exact::MakeFraction(exact::Word(numerator), exact::Word(denominator));
-        const auto best = exact::FastBest(
-            x,
-            exact::FastBounds{maxDenominator, maxNumerator ? std::optional<exact::Word>(*maxNumerator) : std::nullopt,
-                              SideOf(side)});
-        if (!best) return std::nullopt;
-        return Ratio{ToInt64(best->p), ToInt64(best->q)};
-    } catch (const exact::Overflow&) {
-        // A Word of 64 bits (or -2^63 itself, which it does not hold).
-    }
     exact::Bounds bounds;
     bounds.maxDenominator = maxDenominator;
     if (maxNumerator) bounds.maxNumerator = exact::Integer(*maxNumerator);
     bounds.side = SideOf(side);
-    const auto best = exact::Best(exact::MakeFraction(exact::Integer(numerator), exact::Integer(denominator)), bounds);
-    if (!best) return std::nullopt;
-    return Ratio{ToInt64(best->p), ToInt64(best->q)};
+    const exact::Number number(exact::MakeFraction(exact::Integer(numerator), exact::Integer(denominator)));
+    exact::Answer answer;
+    exact::Solve(number, exact::Query(exact::QueryKind::Best, std::move(bounds)), answer);
+    if (answer.Size() == 0) return std::nullopt;
+    if (answer.inWords) {
+        const exact::FastFraction& best = answer.fastFractions.front();
+        return Ratio{ToInt64(exact::DecimalText(best.p)), ToInt64(exact::DecimalText(best.q))};
+    }
+    const exact::Fraction& best = answer.fractions.front();
+    return Ratio{ToInt64(best.p.str()), ToInt64(best.q.str())};
 }
 
 FractionList BestAll(std::string_view x, const Bounds& bounds)
 {
     if (!bounds.maxNumerator.empty()) throw InputError("the best approximations take no bound on the numerator");
-    return ListQuery(x, bounds, exact::FastBestAll, exact::BestAll);
+    const exact::Number number = Read(x);
+    exact::Answer answer;
+    exact::Solve(number, exact::Query(exact::QueryKind::BestAll, BoundsOf(bounds)), answer);
+    return ListOf(answer);
 }
 
 FractionList Convergents(std::string_view x, const Bounds& bounds)
 {
-    return ListQuery(x, bounds, exact::FastConvergents, exact::Convergents);
+    const exact::Number number = Read(x);
+    exact::Answer answer;
+    exact::Solve(number, exact::Query(exact::QueryKind::Convergents, BoundsOf(bounds)), answer);
+    return ListOf(answer);
 }
 
 FractionList Semiconvergents(std::string_view x, const Bounds& bounds)
 {
-    return ListQuery(x, bounds, exact::FastSemiconvergents, exact::Semiconvergents);
+    const exact::Number number = Read(x);
+    exact::Answer answer;
+    exact::Solve(number, exact::Query(exact::QueryKind::Semiconvergents, BoundsOf(bounds)), answer);
+    return ListOf(answer);
 }
 
 Fraction Simplest(std::string_view x, std::string_view tolerance, Side side)
 {
-    const exact::Fraction value = Read(x);
+    const exact::Number number = Read(x);
     exact::ToleranceResult parsed = exact::ParseTolerance(tolerance);
     if (const auto* refusal = std::get_if<exact::Refusal>(&parsed)) {
         throw InputError("invalid tolerance: " + refusal->message);
     }
-    return Texts(
-        exact::Simplest(value, exact::AbsoluteTolerance(std::get<exact::Tolerance>(parsed), value), SideOf(side)));
+    exact::Bounds bounds;
+    bounds.side = SideOf(side);
+    exact::Answer answer;
+    exact::Solve(number, exact::Query(exact::QueryKind::Simplest, bounds, std::get<exact::Tolerance>(parsed)), answer);
+    return ListOf(answer).fractions.front();
 }
 
 Fraction Grid(std::string_view x, std::string_view denominator, Side side)
 {
-    const exact::Fraction value = Read(x);
-    return Texts(exact::Grid(value, ReadWhole(denominator, "the grid's denominator", 1), SideOf(side)));
+    const exact::Number number = Read(x);
+    exact::Bounds bounds;
+    bounds.side = SideOf(side);
+    exact::Answer answer;
+    exact::Solve(number,
+                 exact::Query(exact::QueryKind::Grid, bounds, {}, ReadWhole(denominator, "the grid's denominator", 1)),
+                 answer);
+    return ListOf(answer).fractions.front();
 }
 
 std::vector<ExactRow> HurwitzExact(std::string_view x, std::string_view maxDenominator, char separator)
 {
-    // In machine words when the number, the bound and every figure fit.
-    if (const auto value = exact::ReadFastNumber(x)) {
-        if (const auto limit = FastWhole(maxDenominator, 1)) {
-            try {
-                std::vector<ExactRow> rows;
-                for (const exact::FastFraction& c : exact::FastHurwitzList(*value, *limit).fractions) {
-                    Fraction texts = Texts(c);
-                    std::string fractionText = texts.p + " / " + texts.q;
-                    rows.push_back(ExactRow{
-                        std::move(texts), std::move(fractionText), exact::FastErrorText(c, *value, separator),
-                        exact::FastPpmText(c, *value, separator), exact::FastHurwitzRatioText(c, *value, separator),
-                        exact::FastAgreeingDecimals(*value, c)});
-                }
-                return rows;
-            } catch (const exact::Overflow&) {
-            }
-        }
-    }
-    const exact::Fraction value = Read(x);
+    const exact::Number number = Read(x);
     exact::Bounds bounds;
     bounds.maxDenominator = ReadWhole(maxDenominator, "the largest denominator", 1);
+    exact::Answer answer;
+    exact::Solve(number, exact::Query(exact::QueryKind::Hurwitz, std::move(bounds)), answer);
+    const FractionList list = ListOf(answer);
     std::vector<ExactRow> rows;
-    for (const exact::Fraction& c : exact::HurwitzList(value, bounds).fractions) {
-        rows.push_back(ExactRow{Texts(c), exact::FractionText(c), exact::ErrorText(c, value, separator),
-                                exact::PpmText(c, value, separator), exact::HurwitzRatioText(c, value, separator),
-                                exact::AgreeingDecimals(value, c)});
+    rows.reserve(list.fractions.size());
+    for (std::size_t i = 0; i < list.fractions.size(); ++i) {
+        exact::Figures figures = exact::FiguresOf(number, answer, i, separator, true);
+        const Fraction& texts = list.fractions[i];
+        rows.push_back(ExactRow{texts, texts.p + " / " + texts.q, std::move(figures.error), std::move(figures.ppm),
+                                std::move(figures.ratio), figures.decimals});
     }
     return rows;
 }

@@ -6,13 +6,12 @@
 # Prints one summary line per family and seed, then the total; fails when any
 # target differs (the differing targets are printed in full).
 set -eu
+# shellcheck source=tests/support/require_built.sh
+. "$(dirname "$0")/../tests/support/require_built.sh"
 build="${1:-build}"
 per_family="${2:-125000}"
 driver="$build/tests/engine/fast_search_long_run"
-if [ ! -x "$driver" ]; then
-  echo "$driver is missing: build the tests first (cmake --build $build --target fast_search_long_run)" >&2
-  exit 2
-fi
+require_built "$build" "$driver"
 jobs="$(nproc 2>/dev/null || echo 2)"
 slices=5  # per family, each with its own seed
 per_slice=$(( (per_family + slices - 1) / slices ))

@@ -9,17 +9,14 @@
 # Prints one line per slice and the total; fails at the first difference,
 # printing the first differing lines.
 set -eu
+# shellcheck source=tests/support/require_built.sh
+. "$(dirname "$0")/../tests/support/require_built.sh"
 build="${1:-build}"
 per_family="${2:-111112}"
 walk_every="${3:-1000}"
 x87="$build/tests/engine/engine_dump_x87"
 soft="$build/tests/engine/engine_dump_soft"
-for program in "$x87" "$soft"; do
-  if [ ! -x "$program" ]; then
-    echo "$program is missing: build it first (cmake --build $build --target $(basename "$program"))" >&2
-    exit 2
-  fi
-done
+require_built "$build" "$x87" "$soft"
 slices=8
 per_slice=$(( (per_family + slices - 1) / slices ))
 work="$(mktemp -d)"

@@ -29,7 +29,7 @@ Fraction(1, 10)
 >>> rationary.best("3.14.15")
 Traceback (most recent call last):
 ...
-ValueError: not a number: '.' at position 5 does not fit: expected the end of the number
+ValueError: not a number: '.' at position 5 does not fit: expected a digit, '_' between digits, '(' of a repeating group, 'e', '^', '*', '/', '+', '-' or the end of the number
 
 Each query also takes an array of numbers (a numpy array, a list, a pandas
 Series; numpy is needed for these), with bounds broadcast against it, and

@@ -141,7 +141,7 @@ Rendered Render(const std::string& number, const Options& options, bool exactOnl
     AppendQueryHeaderRow(rendered.out, options);
     AppendQueryRendering(rendered.out, answer, options, false, options.decimalSeparator.value_or('.'));
     rendered.error = answer.error.value_or("");
-    rendered.fast = answer.fastNumber.has_value();
+    rendered.fast = answer.solved.inWords;
     return rendered;
 }
 
@@ -157,6 +157,11 @@ TEST(QueryInWords, SameBytesAsTheExactPathAtEveryEdge)
     }
     for (const char* tie : {"0.5", "1.5", "-2.5", "3/128", "-5/128", "170141183460469231731687303715884105727/2"}) {
         numbers.push_back(tie);
+    }
+    // Expressions, whose values go into words when they fit them.
+    for (const char* expression : {"2^64/3", "-(2^127 - 1)/2", "binary64(0.1)", "0x1.921fb54442d18p+1", "-2 5/8",
+                                   "[-3; -7, -16]", "10^38 + 1/3", "sqrt(2^126)"}) {
+        numbers.push_back(expression);
     }
     // Either side of 64 bits in p and q.
     for (const char* edge : {"9223372036854775807", "-9223372036854775807/2", "9223372036854775808/3",
@@ -187,8 +192,7 @@ TEST(QueryInWords, SameBytesAsTheExactPathAtEveryEdge)
             // and shows nothing more: a few of them only.
             QueryAnswer probe;
             SolveQuery(probe, number, number.size(), options.query);
-            if (probe.fastFractions.size() + probe.fractions.size() == rationary::exact::kMaxListLength &&
-                random() % 16 != 0) {
+            if (probe.solved.Size() == rationary::exact::kMaxListLength && random() % 16 != 0) {
                 continue;
             }
             const Rendered inWords = Render(number, options, false);

@@ -9,15 +9,10 @@
 # --crlf: the program ends its lines with CR LF (the Windows C runtime); each
 # of its lines must end so, and the CR is taken off before comparing.
 set -uo pipefail
+# shellcheck source=tests/cross/runner_output.sh
+. "$(dirname "$0")/runner_output.sh"
 host=$1 out=$2 corpus=$3
-shift 3
-crlf=0
-if [ "${1:-}" = --crlf ]; then crlf=1; shift; fi
-[ "${1:-}" = -- ] || { echo "usage: compare_cli.sh HOST_CLI OUT_DIR CORPUS [--crlf] -- RUNNER..." >&2; exit 2; }
-shift
-runner=("$@")
-mkdir -p "$out"
-[ -s "$corpus" ] || { echo "FAIL: no corpus $corpus (the corpus fixture writes it)" >&2; exit 1; }
+runner_arguments "compare_cli.sh HOST_CLI OUT_DIR CORPUS [--crlf] -- RUNNER..." "$out" "$corpus" "${@:4}"
 
 # One command line a line, split at spaces; "<corpus" feeds the corpus.
 table=(
@@ -48,13 +43,7 @@ table=(
 same_stream() {
   cross=$out/$1.cross
   if [ "$crlf" = 1 ]; then
-    bare=$(tr -d '\r' <"$cross" | grep -c '' || true)
-    ended=$(grep -c $'\r$' "$cross" || true)
-    if [ "$bare" != "$ended" ]; then
-      echo "$1: $bare lines, of which only $ended end in CR LF" >&2
-      return 1
-    fi
-    tr -d '\r' <"$cross" >"$cross.lf"
+    without_cr "$1:" "$cross" "$cross.lf" || return 1
     cross=$cross.lf
   fi
   if ! cmp -s "$out/$1.host" "$cross"; then

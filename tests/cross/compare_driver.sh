@@ -1,4 +1,4 @@
-#!/bin/sh
+#!/bin/bash
 # A cross-built engine driver (the Windows one under Wine, a Linux one under
 # qemu-user) must print exactly what the x86-64 Linux one prints for a corpus
 # of target texts.
@@ -7,29 +7,19 @@
 # qemu-s390x engine_driver). --crlf: every line it writes must end in CR LF
 # (the Windows C runtime), which is taken off before comparing.
 set -eu
+# shellcheck source=tests/cross/runner_output.sh
+. "$(dirname "$0")/runner_output.sh"
 host=$1 corpus=$2 out=$3
-shift 3
-crlf=0
-if [ "${1:-}" = --crlf ]; then crlf=1; shift; fi
-[ "${1:-}" = -- ] || { echo "usage: compare_driver.sh HOST_DRIVER CORPUS OUT_DIR [--crlf] -- RUNNER..." >&2; exit 2; }
-shift
-mkdir -p "$out"
-[ -s "$corpus" ] || { echo "no corpus $corpus" >&2; exit 1; }
+runner_arguments "compare_driver.sh HOST_DRIVER CORPUS OUT_DIR [--crlf] -- RUNNER..." "$out" "$corpus" "${@:4}"
 echo "corpus: $(grep -c '' "$corpus") targets in $corpus"
 
 "$host" <"$corpus" >"$out/host.out" || { echo "the x86-64 driver failed" >&2; exit 1; }
 start=$(date +%s)
-"$@" <"$corpus" >"$out/cross.raw" || { echo "the cross-built driver failed ($?): $*" >&2; exit 1; }
+"${runner[@]}" <"$corpus" >"$out/cross.raw" || { echo "the cross-built driver failed ($?): ${runner[*]}" >&2; exit 1; }
 echo "cross-built driver: $(($(date +%s) - start)) s"
 
 if [ "$crlf" = 1 ]; then
-  bare=$(tr -d '\r' <"$out/cross.raw" | grep -c '' || true)
-  ended=$(grep -c "$(printf '\r')\$" "$out/cross.raw" || true)
-  if [ "$bare" != "$ended" ]; then
-    echo "the cross-built driver wrote $bare lines, of which only $ended end in CR LF" >&2
-    exit 1
-  fi
-  tr -d '\r' <"$out/cross.raw" >"$out/cross.out"
+  without_cr "the cross-built driver wrote" "$out/cross.raw" "$out/cross.out" || exit 1
 else
   cp "$out/cross.raw" "$out/cross.out"
 fi

@@ -18,10 +18,7 @@ start_timeout=120
 search_timeout=120
 exit_timeout=30
 
-cases=(
-  "3.14159 click"
-  "0.5 alt+f"
-)
+cases=("${typed_cases[@]:0:2}")
 
 driver_setup "$emulator"
 [ -x "$program" ] || fail "no program $program"
@@ -34,20 +31,7 @@ printf '#!/bin/sh\nexec "%s" "%s" "$@"\n' "$emulator" "$program" >"$work/under-e
 chmod +x "$work/under-emulator"
 start_program "$work/under-emulator"
 
-for ((k = 1; k <= ${#cases[@]}; k++)); do
-  number=${cases[k - 1]% *}
-  press=${cases[k - 1]#* }
-  current=$number
-  started=$SECONDS
-  type_number "$number"
-  press_find "$press"
-  wait_for_values "$k"
-  wait_until_idle
-  compare_lists "$k"
-  echo "$number: Find by $press, $(grep -c '' "$work/expected.$k.1") fractions as expected ($((SECONDS - started)) s)"
-  if [ "$k" = 1 ]; then screenshot "$out/qemu-$number.png"; fi
-done
-current=""
+run_cases
 
 step="exit by Alt+E"
 x xdotool key alt+e

@@ -16,18 +16,7 @@ prefix=e2e
 # shellcheck source=tests/e2e/window_driver.sh
 . "$(dirname "$0")/window_driver.sh"
 
-# The numbers in the order they are typed, each with the way Find is pressed.
-# Neighbours must give different lists, or a search that never ran could not
-# be told from one that did.
-cases=(
-  "3.14159 click"
-  "0.5 alt+f"
-  "0.001 click"
-  "2.718281828459045 alt+f"
-  "0.333333333333333333333 click"
-  "3,14159 alt+f"
-)
-screenshot_case=3.14159
+cases=("${typed_cases[@]}")
 
 driver_setup
 [ -x "$program" ] || fail "no program $program"
@@ -37,26 +26,7 @@ expected_case_lists "$driver"
 
 start_program "$program"
 
-for ((k = 1; k <= ${#cases[@]}; k++)); do
-  number=${cases[k - 1]% *}
-  press=${cases[k - 1]#* }
-  current=$number
-  started=$SECONDS
-  kill -0 "$app_pid" 2>/dev/null || fail "the program has ended"
-
-  type_number "$number"
-
-  press_find "$press"
-  # The values list as expected, then the search really ended.
-  wait_for_values "$k"
-  wait_until_idle
-
-  compare_lists "$k"
-  echo "$number: Find by $press, $(grep -c '' "$work/expected.$k.1") fractions as expected ($((SECONDS - started)) s)"
-
-  if [ "$number" = "$screenshot_case" ]; then screenshot "$out/e2e-$number.png"; fi
-done
-current=""
+run_cases
 
 step="exit by Alt+E"
 x xdotool key alt+e

@@ -28,6 +28,23 @@ list_at=("100 272" "300 272" "500 272")  # fractions, ratios, values
 list_names=(fractions ratios values)
 min_width=593 min_height=321
 
+# The numbers the window is tried with, in the order they are typed, each
+# with the way Find is pressed ("NUMBER HOW"). Neighbours must give different
+# lists, or a search that never ran could not be told from one that did.
+typed_cases=(
+  "3.14159 click"
+  "0.5 alt+f"
+  "0.001 click"
+  "2.718281828459045 alt+f"
+  "0.333333333333333333333 click"
+  "3,14159 alt+f"
+)
+# run_cases keeps a screenshot of the window after this number's search.
+screenshot_case=3.14159
+# Whether a search's end can be read from the program's process (not under
+# Wine, whose launcher is the process started here).
+idle_check=1
+
 # Timeouts in seconds.
 start_timeout=30    # Xvfb and the window appear
 step_timeout=10     # one xdotool or xclip call
@@ -325,6 +342,36 @@ compare_lists() {
       fail "the ${list_names[i]} list differs"
     fi
   done
+}
+
+# search_and_compare K HOW: presses Find that way for case K, waits for the
+# values list and, where it can be read, the search's end, and compares the
+# three lists.
+search_and_compare() {
+  press_find "$2"
+  wait_for_values "$1"
+  if [ "$idle_check" = 1 ]; then wait_until_idle; fi
+  compare_lists "$1"
+}
+
+# run_cases: every case of the array cases in turn, typed into the entry
+# (type_number), Find pressed as the case says and the lists compared with
+# the expected lists (expected_case_lists); after screenshot_case, a
+# screenshot $out/$prefix-NUMBER.png.
+run_cases() {
+  local k number press started
+  for ((k = 1; k <= ${#cases[@]}; k++)); do
+    number=${cases[k - 1]% *}
+    press=${cases[k - 1]#* }
+    current=${number:-(empty)}
+    started=$SECONDS
+    kill -0 "$app_pid" 2>/dev/null || fail "the program has ended"
+    type_number "$number"
+    search_and_compare "$k" "$press"
+    echo "$current: Find by $press, $(grep -c '' "$work/expected.$k.1") fractions as expected ($((SECONDS - started)) s)"
+    if [ "$number" = "$screenshot_case" ]; then screenshot "$out/$prefix-$number.png"; fi
+  done
+  current=""
 }
 
 # wait_for_exit STATUS: the program ends within exit_timeout seconds with

@@ -11,6 +11,7 @@
 
 #include "engine/lines.h"
 #include "engine/render.h"
+#include "engine/wide_integer.h"
 #include "render_values.h"
 
 namespace {
@@ -249,8 +250,8 @@ TEST(RenderDetail, FastAndExactDigitsAgree)
 
 TEST(RenderDetail, PortableProductIsTheFullProduct)
 {
-    using rationary::render_detail::Multiply;
-    using rationary::render_detail::MultiplyPortable;
+    using rationary::wide::Multiply;
+    using rationary::wide::MultiplyPortable;
     std::mt19937_64 random(128);
     const std::uint64_t edges[] = {0, 1, 0xFFFFFFFFu, 0x100000000u, ~0ull, 1ull << 63, 1000000000000000000ull};
     for (const std::uint64_t a : edges) {

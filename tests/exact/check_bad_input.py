@@ -101,10 +101,11 @@ def main():
             fail("%s: long lists: %d KB of memory" % (query, peak))
 
     # Malformed texts of every kind: one message each, nothing on standard
-    # output but the good line's answer, exit status 1.
+    # output but the good line's answer, exit status 1. (1/-2, 1.5/2 and --5
+    # are expressions, read as -1/2, 3/4 and 5.)
     bad = ["", " ", "-", "+", ".", ",", "1.2.3", "1,2,3", "1e", "1e+", "e5", "1(2)", "0.1(", "0.1()", "0.1(2",
-           "0.1(2)3", "1/", "/2", "1/0", "0/0", "1/-2", "1.5/2", "[", "[]", "[1", "[1;", "[1; 0]", "[1; 2,]",
-           "[1, 2]", "[1; -2]", "1e999999999", "1e-99999999999999999999", "abc", "12abc", "3 4", "--5", "\x01",
+           "0.1(2)3", "1/", "/2", "1/0", "0/0", "[", "[]", "[1", "[1;", "[1; 0]", "[1; 2,]",
+           "[1, 2]", "[1; -2]", "1e999999999", "1e-99999999999999999999", "abc", "12abc", "3 4", "2^^3", "\x01",
            "\xc3\xa9", "1\x7f", "١٢"]
     data = ("\n".join(bad) + "\n0.25\n").encode()
     out, err, status, _ = run(["--best", "--format=json"], data)

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "exact/describe.h"
+#include "exact/evaluate.h"
+#include "exact/expression.h"
 #include "exact/parse.h"
 #include "exact/queries.h"
 
@@ -97,6 +99,268 @@ TEST(ExactParse, AcceptedTextsAndTheirExactValues)
     for (const auto& c : cases) EXPECT_EQ(ValueText(Parsed(c.text)), c.value) << c.text;
 }
 
+// The expression syntax: precedence, signs, digit groups, functions where
+// the value is rational, hexadecimal floats and the read-back forms.
+TEST(ExactExpression, TextsAndTheirExactValues)
+{
+    const struct {
+        std::string text;
+        std::string value;
+    } cases[] = {
+        {"2^10/3", "1024/3"},
+        {"1.5/2", "3/4"},
+        {"1 / -2", "-1/2"},
+        {"1/2/3", "1/6"},
+        {"2-3-4", "-5"},
+        {"2+3*4", "14"},
+        {"(2+3)*4", "20"},
+        {"2^3^2", "512"},
+        {"-3^2", "-9"},
+        {"(-3)^2", "9"},
+        {"2^-2", "1/4"},
+        {"-2^-2", "-1/4"},
+        {"2*-3", "-6"},
+        {"--5", "5"},
+        {"-+-5", "5"},
+        {"2^3*2", "16"},
+        {"(2/3)^-3", "27/8"},
+        {"0^0", "1"},
+        {"(-1)^(10^1000 + 1)", "-1"},
+        {"1^(10^30000)", "1"},
+        {" 2 *\t( 1 + 1 ) ", "4"},
+        {"1_000_000", "1000000"},
+        {"3.14_15", "6283/2000"},
+        {"1_0.0_1e1_0", "100100000000"},
+        {"0.1(6_6)", "1/6"},
+        {"0x10", "16"},
+        {"0x1.921fb54442d18p+1", "884279719003555/281474976710656"},
+        {"0X1P-1074", std::string("1/202402253307310618352495346718917307049556649764142118356901358027430339567"
+                                  "995346891960383701437124495187077864316811911389808737385793476867013399"
+                                  "940738509921517424276566361364466907742093216341239767678472745068562007"
+                                  "483424692698618103355649159556340810056512358769552333414615230502532186"
+                                  "327508646006263307707741093494784")},
+        {"-0x.8p1", "-1"},
+        {"0xa_bp0", "171"},
+        {"abs(-2.5)", "5/2"},
+        {"floor(-7/2)", "-4"},
+        {"ceil(-7/2)", "-3"},
+        {"floor(7)", "7"},
+        {"sqrt(9/4)", "3/2"},
+        {"sqrt(0)", "0"},
+        {"cbrt(-27/8)", "-3/2"},
+        {"root(32/243, 5)", "2/3"},
+        {"root(-1, 3)", "-1"},
+        {"root(7, 1)", "7"},
+        {"root(1, 10^9)", "1"},
+        {"sqrt(10^200)", "1" + std::string(100, '0')},
+        {"8^(2/3)", "4"},
+        {"4^(-1/2)", "1/2"},
+        {"(-8)^(1/3)", "-2"},
+        {"(9/4)^1.5", "27/8"},
+        {"binary64(0.1)", "3602879701896397/36028797018963968"},
+        {"binary64(1/3)", "6004799503160661/18014398509481984"},
+        {"binary64(-2/3)", "-6004799503160661/9007199254740992"},
+        {"binary64(2^53 + 1)", "9007199254740992"},
+        {"binary64(2^53 + 3)", "9007199254740996"},
+        {"binary64(2^-1075)", "0"},
+        {"binary64(10^400/3^800)", "2009075345753298176"},
+        {"binary64(0x1.921fb54442d18p+1)", "884279719003555/281474976710656"},
+        {"binary32(0.1)", "13421773/134217728"},
+        {"binary32(2^-150)", "0"},
+        {"binary32(16777217)", "16777216"},
+        {"binary32(16777219)", "16777220"},
+        {"binary32(binary64(0.1))", "13421773/134217728"},
+        // What Rationary writes reads back: mixed numbers, negative
+        // continued fractions, "p / q".
+        {"2 11/16", "43/16"},
+        {"-2 5/8", "-21/8"},
+        {"1 - 2 5/8", "-13/8"},
+        {"(2 5/8)*2", "21/4"},
+        {"abs(-2 5/8)", "21/8"},
+        {"[-3; -7]", "-22/7"},
+        {"[0; -2]", "-1/2"},
+        {"[-3; -7, -16]", "-355/113"},
+        {"[0; -1, -2]", "-2/3"},
+        {"-22 / 7", "-22/7"},
+        {"2,5 + 1", "7/2"},
+        {"root(0.125, 3)", "1/2"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ValueText(Parsed(c.text)), c.value) << c.text;
+}
+
+// Texts of the kinds other exact-rational libraries read in their own
+// tests (Python's fractions, Go's big.Rat, Fraction.js, SymPy, PARI/GP),
+// where they fall inside this syntax: the same values here.
+TEST(ExactExpression, TextsOtherLibrariesRead)
+{
+    const struct {
+        const char* text;
+        const char* value;
+    } cases[] = {
+        {"5", "5"},
+        {"-3/2", "-3/2"},
+        {"13/2", "13/2"},
+        {"3.2", "16/5"},
+        {"-3.", "-3"},
+        {"-.25", "-1/4"},
+        {"1e-3", "1/1000"},
+        {"3e3", "3000"},
+        {"-3e-3", "-3/1000"},
+        {"007", "7"},
+        {" 3/2 ", "3/2"},
+        {"1_000", "1000"},
+        {"1_0.2_5", "41/4"},
+        {"-0", "0"},
+        {"1.", "1"},
+        {"1e0", "1"},
+        {"1.e1", "10"},
+        {"-.1", "-1/10"},
+        {"2/4", "1/2"},
+        {".25", "1/4"},
+        {"-1/5", "-1/5"},
+        {"8129567.7690E14", "812956776900000000000"},
+        {"78189e+4", "781890000"},
+        {"553019.8935e+8", "55301989350000"},
+        {"98765432109876543210987654321e-10", "98765432109876543210987654321/10000000000"},
+        {"9877861857500000E-7", "3951144743/4"},
+        {"2169378.417e-3", "2169378417/1000000"},
+        {"53/70893980658822810696", "53/70893980658822810696"},
+        {"-0x10", "-16"},
+        {"0x1p-2", "1/4"},
+        {"0.(3)", "1/3"},
+        {"123.45(6)", "37037/300"},
+        {"(1/3)^-2", "9"},
+        {"2^10/3", "1024/3"},
+        {"0.125", "1/8"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ValueText(Parsed(c.text)), c.value) << c.text;
+}
+
+// The tree itself, with a vocabulary of other names (a name that stands
+// alone, a function of one or two arguments): postorder, kinds, positions,
+// and the exact evaluator's refusal of a name it has no value for.
+TEST(ExactExpression, TreeInPostorderWithPositions)
+{
+    static constexpr NameEntry kNames[] = {{"k", false, 0, 0}, {"f", true, 1, 2}};
+    const ExpressionResult parsed = ParseExpression("-2^3 * k + f(1, (2))", kNames);
+    ASSERT_TRUE(std::holds_alternative<Expression>(parsed));
+    const Expression& tree = std::get<Expression>(parsed);
+    std::string shape;
+    for (const Node& node : tree.nodes) {
+        static constexpr const char* kKinds[] = {"lit", "neg", "add", "sub", "mul", "div", "pow", "call"};
+        shape += std::string(kKinds[static_cast<int>(node.kind)]) + "@" + std::to_string(node.position);
+        if (node.kind == NodeKind::Call) shape += ":" + node.name + "/" + std::to_string(node.operands.size());
+        shape += node.kind == NodeKind::Literal ? "=" + ValueText(node.value) + " " : " ";
+    }
+    EXPECT_EQ(shape, "lit@2=2 lit@4=3 pow@3 neg@1 call@8:k/0 mul@6 lit@14=1 lit@18=2 call@12:f/2 add@10 ");
+    EXPECT_EQ(tree.Root().kind, NodeKind::Add);
+    const ValueResult value = EvaluateExactly(tree);
+    ASSERT_TRUE(std::holds_alternative<Refusal>(value));
+    EXPECT_EQ(std::get<Refusal>(value).message, "the name 'k' at position 8 has no exact value");
+    EXPECT_EQ(std::get<Refusal>(value).position, 8u);
+    // The same names refused where they are not known, and their arguments
+    // counted.
+    EXPECT_TRUE(std::holds_alternative<Refusal>(ParseExpression("f(1, 2, 3)", kNames)));
+    EXPECT_TRUE(std::holds_alternative<Refusal>(ParseExpression("k(1)", kNames)));
+}
+
+// The binary formats at their edges, against values written as powers of
+// two: subnormals, ties to even, the largest finite value.
+TEST(ExactExpression, NearestBinaryAtTheEdges)
+{
+    const struct {
+        const char* text;
+        const char* value;
+    } cases[] = {
+        {"binary64(2^-1074)", "2^-1074"},
+        {"binary64(3*2^-1076)", "2^-1074"},
+        {"binary64(2^-1074*3/2)", "2^-1073"},
+        {"binary64(2^-1074*5/2)", "2^-1073"},
+        {"binary64(2^-1022 - 2^-1075)", "2^-1022"},
+        {"binary64(2^-1022 - 2^-1074)", "2^-1022 - 2^-1074"},
+        {"binary64(2^1024 - 2^970 - 1)", "2^1024 - 2^971"},
+        {"binary64(-7e-320)", "-14168*2^-1074"},
+        {"binary32(2^-149)", "2^-149"},
+        {"binary32(3*2^-151)", "2^-149"},
+        {"binary32(2^128 - 2^104 - 1)", "2^128 - 2^104"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Parsed(c.text), Parsed(c.value)) << c.text;
+    for (const char* beyond : {"binary64(2^1024 - 2^970)", "binary32(2^128 - 2^103)", "binary32(-1e39)"}) {
+        EXPECT_TRUE(std::holds_alternative<Refusal>(ParseNumber(beyond))) << beyond;
+    }
+}
+
+// Magnitude, nesting and work: each refused at once, with its message.
+TEST(ExactExpression, LimitsRefuseWithAClearMessage)
+{
+    const auto refusal = [](const std::string& text) {
+        const ParseResult result = ParseNumber(text);
+        const auto* refused = std::get_if<Refusal>(&result);
+        return refused ? refused->message : std::string("accepted");
+    };
+    const std::string tooLarge = "gives a number of more than 100000 bits";
+    EXPECT_NE(refusal("10^10^10").find("the '^' at position 3 " + tooLarge), std::string::npos);
+    EXPECT_NE(refusal("2^(2^40)").find("the '^' at position 2 " + tooLarge), std::string::npos);
+    EXPECT_NE(refusal("(1/3)^-(2^40)").find("the '^' at position 6 " + tooLarge), std::string::npos);
+    EXPECT_NE(refusal("2^2^2^2^2^2").find(tooLarge), std::string::npos);
+    EXPECT_NE(refusal("(1e10000)*(1e10000)*(1e10000)*(1e10000)").find("the '*' at position 30 " + tooLarge),
+              std::string::npos);
+    EXPECT_EQ(ValueText(Parsed("2^2^2^2 / 2^16")), "1");
+    // Nesting: brackets, calls and exponents count alike.
+    const std::string deepest = std::string(kMaxNestingDepth, '(') + "1" + std::string(kMaxNestingDepth, ')');
+    EXPECT_EQ(ValueText(Parsed(deepest)), "1");
+    EXPECT_EQ(refusal("(" + deepest + ")"), "nested deeper than 100 levels at position 101");
+    std::string calls;
+    for (std::size_t i = 0; i <= kMaxNestingDepth; ++i) calls += "abs(";
+    EXPECT_EQ(refusal(calls + "1" + std::string(kMaxNestingDepth + 1, ')')),
+              "nested deeper than 100 levels at position 404");
+    std::string tower;
+    for (std::size_t i = 0; i <= kMaxNestingDepth; ++i) tower += "1^";
+    EXPECT_EQ(refusal(tower + "1"), "nested deeper than 100 levels at position 202");
+    // Signs and sums are no nesting: thousands of them read in a loop.
+    EXPECT_EQ(ValueText(Parsed(std::string(9998, '-') + "1")), "1");
+    std::string sum = "1";
+    while (sum.size() + 2 <= kMaxTextLength) sum += "+1";
+    EXPECT_EQ(ValueText(Parsed(sum)), std::to_string((kMaxTextLength + 1) / 2));
+    // Many operations on values of 30,000 digits reach the work limit.
+    std::string heavy = "3^60000/7^30000";
+    while (heavy.size() < 2000) heavy += "+3^60000/7^30000";
+    EXPECT_NE(refusal(heavy).find("too much to compute exactly"), std::string::npos);
+    EXPECT_EQ(refusal(std::string(kMaxTextLength + 1, '1')), "longer than 10000 characters");
+}
+
+// Whole-number bounds: any expression with a whole value of at least the
+// minimum.
+TEST(ExactExpression, WholeNumbers)
+{
+    const struct {
+        const char* text;
+        long minimum;
+        const char* value;  // or the refusal's message
+    } cases[] = {
+        {"10^12", 1, "1000000000000"},
+        {"1e6", 1, "1000000"},
+        {"2^64", 1, "18446744073709551616"},
+        {"1_000", 1, "1000"},
+        {"0", 0, "0"},
+        {"12/4", 1, "3"},
+        {"0", 1, "0 is below 1"},
+        {"1.5", 1, "3/2 is not a whole number"},
+        {"-2", 0, "-2 is below 0"},
+        {"x", 1,
+         "the name 'x' at position 1 is not one Rationary knows: the names are abs, binary32, binary64, cbrt, "
+         "ceil, floor, root and sqrt (in small letters)"},
+    };
+    for (const auto& c : cases) {
+        const WholeResult result = ParseWholeNumber(c.text, c.minimum);
+        if (const auto* value = std::get_if<Integer>(&result)) {
+            EXPECT_EQ(value->str(), c.value) << c.text;
+        } else {
+            EXPECT_EQ(std::get<Refusal>(result).message, c.value) << c.text;
+        }
+    }
+}
+
 TEST(ExactParse, RefusalsNameTheFirstCharacterThatDoesNotFitAndItsPosition)
 {
     const struct {
@@ -106,35 +370,99 @@ TEST(ExactParse, RefusalsNameTheFirstCharacterThatDoesNotFitAndItsPosition)
     } cases[] = {
         {"", 0, "empty text"},
         {"   ", 0, "empty text"},
-        {"abc", 1, "'a' at position 1 does not fit: expected a digit, '.', ',' or '['"},
-        {"12abc", 3, "'a' at position 3 does not fit: expected a digit, '.', ',', 'e', '/' or the end of the number"},
-        {"1.2.3", 4, "'.' at position 4 does not fit: expected the end of the number"},
+        {"12abc", 3,
+         "'a' at position 3 does not fit: expected a digit, '_' between digits, '.' or ',', 'e', '^', '*', '/', '+', "
+         "'-' or the end of the number"},
+        {"1.2.3", 4,
+         "'.' at position 4 does not fit: expected a digit, '_' between digits, '(' of a repeating group, 'e', '^', "
+         "'*', '/', '+', '-' or the end of the number"},
+        {"3.14_15x", 8,
+         "'x' at position 8 does not fit: expected a digit, '_' between digits, '(' of a repeating group, 'e', '^', "
+         "'*', '/', '+', '-' or the end of the number"},
         {".", 2, "the text ends at position 2, where a digit was expected"},
-        {"-", 2, "the text ends at position 2, where a digit, '.', ',' or '[' was expected"},
-        {"--1", 2, "'-' at position 2 does not fit: expected a digit, '.', ',' or '['"},
-        {"1e", 3, "the text ends at position 3, where a digit was expected"},
+        {"-", 2, "the text ends at position 2, where a number, '(', a name or '[' was expected"},
+        {"1+", 3, "the text ends at position 3, where a number, '(', a name or '[' was expected"},
+        {")", 1, "')' at position 1 does not fit: expected a number, '(', a name or '['"},
+        {"1e", 3, "the text ends at position 3, where '+', '-' or a digit was expected"},
         {"1e+", 4, "the text ends at position 4, where a digit was expected"},
         {"0.1(", 5, "the text ends at position 5, where a digit was expected"},
-        {"0.1(6", 6, "the text ends at position 6, where a digit or ')' was expected"},
-        {"0.1(6)7", 7, "'7' at position 7 does not fit: expected the end of the number"},
-        {"1(6)", 2, "'(' at position 2 does not fit: expected a digit, '.', ',', 'e', '/' or the end of the number"},
-        {"1/", 3, "the text ends at position 3, where a digit was expected"},
-        {"1/-2", 3, "'-' at position 3 does not fit: expected a digit"},
-        {"1.5/2", 4, "'/' at position 4 does not fit: expected the end of the number"},
-        {"1/0", 3, "the denominator at position 3 is 0"},
-        {"0/0", 3, "the denominator at position 3 is 0"},
-        {"1 / 00", 5, "the denominator at position 5 is 0"},
+        {"0.1(6", 6, "the text ends at position 6, where a digit, '_' between digits or ')' was expected"},
+        {"0.1(6)7", 7,
+         "'7' at position 7 does not fit: expected 'e', '^', '*', '/', '+', '-' or the end of the number"},
+        {"1(6)", 2,
+         "'(' at position 2 does not fit: expected a digit, '_' between digits, '.' or ',', 'e', '^', '*', '/', '+', "
+         "'-' or the end of the number"},
+        {"2*(3", 5,
+         "the text ends at position 5, where a digit, '_' between digits, '.' or ',', 'e', '^', '*', '/', '+', '-' or "
+         "')' was expected"},
+        {"3.14__15", 6, "'_' at position 6 does not fit: expected a digit"},
+        {"1_", 3, "the text ends at position 3, where a digit was expected"},
+        {"_1", 1, "'_' at position 1 does not fit: expected a number, '(', a name or '['"},
+        {"0x", 3, "the text ends at position 3, where a hexadecimal digit was expected"},
+        {"0x.p1", 4, "'p' at position 4 does not fit: expected a hexadecimal digit"},
+        {"0x1p", 5, "the text ends at position 5, where '+', '-' or a digit was expected"},
+        // No implicit product, but for a mixed number, which stands alone.
+        {"3 4", 3, "'4' at position 3 does not fit: expected '^', '*', '/', '+', '-' or the end of the number"},
+        {"2 5/8^2", 6,
+         "'^' at position 6 does not fit: a mixed number is a whole term; write it in parentheses, (2 5/8)^2"},
+        {"2 5/4", 3,
+         "the mixed number at position 1 has a fraction of 1 or more at position 3: write its fraction below 1, as 2 "
+         "5/8"},
+        // Division by zero names the operator.
+        {"1/0", 2, "division by zero: the '/' at position 2 divides by 0"},
+        {"0/0", 2, "division by zero: the '/' at position 2 divides by 0"},
+        {"1 / 00", 3, "division by zero: the '/' at position 3 divides by 0"},
+        {"1/(2-2)", 2, "division by zero: the '/' at position 2 divides by 0"},
+        {"2 1/0", 4, "division by zero: the '/' at position 4 divides by 0"},
+        {"0^-1", 2, "division by zero: the '^' at position 2 raises 0 to a negative power"},
+        {"3 + 0^(-1/2)", 6, "division by zero: the '^' at position 6 raises 0 to a negative power"},
         {"[1; 0]", 5, "the term at position 5 is 0: every term after the first must be at least 1"},
-        {"[1; 2, -3]", 8, "'-' at position 8 does not fit: expected a digit"},
-        {"[1, 2]", 3, "',' at position 3 does not fit: expected ';' or ']'"},
-        {"[1; 2", 6, "the text ends at position 6, where ',' or ']' was expected"},
-        {"[]", 2, "']' at position 2 does not fit: expected a digit"},
-        {"3 4", 3, "'4' at position 3 does not fit: expected the end of the number"},
+        {"[1; 2, -3]", 8,
+         "the term at position 8 has the wrong sign: after the first, the terms are all at least 1, or all at most -1 "
+         "after a first term of 0 or below, as [-3; -7]"},
+        {"[-3; 7, -1]", 9,
+         "the term at position 9 has the wrong sign: after the first, the terms are all at least 1, or all at most -1 "
+         "after a first term of 0 or below, as [-3; -7]"},
+        {"[1, 2]", 3, "',' at position 3 does not fit: expected a digit, '_' between digits, ';' or ']'"},
+        {"[1; 2", 6, "the text ends at position 6, where a digit, '_' between digits, ',' or ']' was expected"},
+        {"[]", 2, "']' at position 2 does not fit: expected '-' or a digit"},
         {"1\x01", 2,
-         "byte 0x01 at position 2 does not fit: expected a digit, '.', ',', 'e', '/' or the end of the number"},
-        {"\xc3\xa9", 1, "byte 0xC3 at position 1 does not fit: expected a digit, '.', ',' or '['"},
+         "byte 0x01 at position 2 does not fit: expected a digit, '_' between digits, '.' or ',', 'e', '^', '*', '/', "
+         "'+', '-' or the end of the number"},
+        {"\xc3\xa9", 1, "byte 0xC3 at position 1 does not fit: expected a number, '(', a name or '['"},
         {"1e999999999", 3, "the exponent at position 3 is beyond +10000"},
         {"1e-10001", 3, "the exponent at position 3 is beyond -10000"},
+        {"0x1p99999", 5, "the exponent at position 5 is beyond +40000"},
+        // Names and functions.
+        {"Sqrt(4)", 1,
+         "the name 'Sqrt' at position 1 is not one Rationary knows: the names are abs, binary32, binary64, cbrt, ceil, "
+         "floor, root and sqrt (in small letters)"},
+        {"sqrt 4", 1, "sqrt at position 1 needs its argument in parentheses, as sqrt(x)"},
+        {"root(8)", 7, "root at position 1 takes 2 arguments"},
+        {"sqrt(2,25)", 7,
+         "sqrt at position 1 takes 1 argument, and ',' separates them (write a decimal there with '.')"},
+        {"1 + sqrt(2)", 5,
+         "not rational: the square root of 2 (the sqrt at position 5) has no exact value; the queries read exact "
+         "rationals only"},
+        {"cbrt(2)", 1,
+         "not rational: the cube root of 2 (the cbrt at position 1) has no exact value; the queries read exact "
+         "rationals only"},
+        {"root(32/243, 5) * root(3, 4)", 19,
+         "not rational: the 4th root of 3 (the root at position 19) has no exact value; the queries read exact "
+         "rationals only"},
+        {"2^(1/2)", 2,
+         "not rational: the power 1/2 of 2 (the '^' at position 2) has no exact value; the queries read exact "
+         "rationals only"},
+        {"sqrt(-4)", 1, "not a real number: the square root of -4 (the sqrt at position 1)"},
+        {"(-8)^(1/2)", 5, "not a real number: the power 1/2 of -8 (the '^' at position 5)"},
+        {"root(8, 1/2)", 9, "root at position 1: the degree at position 9 is 1/2, not a whole number of at least 1"},
+        {"root(8, 0)", 9, "root at position 1: the degree at position 9 is 0, not a whole number of at least 1"},
+        {"binary64(2^1024)", 1,
+         "binary64 at position 1: a number of 1025 bits is beyond the largest binary64 value, about "
+         "1.7976931348623157e308, and would round to infinity"},
+        {"binary32(-2^128)", 1,
+         "binary32 at position 1: a number of 129 bits is beyond the largest binary32 value, about 3.4028235e38, and "
+         "would round to infinity"},
     };
     for (const auto& c : cases) {
         const ParseResult result = ParseNumber(c.text);
@@ -232,7 +560,8 @@ TEST(ExactParse, Tolerances)
     const struct {
         const char* text;
         const char* absolute;
-    } cases[] = {{"1e-4", "1/10000"}, {"5%", "10"}, {"5 %", "10"}, {"250ppm", "1/20"}, {"1/3", "1/3"}};
+    } cases[] = {{"1e-4", "1/10000"}, {"5%", "10"},        {"5 %", "10"},      {"250ppm", "1/20"},
+                 {"1/3", "1/3"},      {"2^-10", "1/1024"}, {"1/2^4 %", "1/8"}, {"10^3 ppm", "1/5"}};
     for (const auto& c : cases) {
         const ToleranceResult result = ParseTolerance(c.text);
         ASSERT_TRUE(std::holds_alternative<Tolerance>(result)) << c.text;

@@ -255,44 +255,42 @@ def make_batches(rng, scale):
     def add(count, batch):
         batches.append((max(1, int(count * scale)), batch))
 
+    def add_bounded(count, query, max_den, max_num=None, side=None):
+        """A batch of one of the queries bounded by the denominator, and by
+        the numerator and a side where given."""
+        words = ["--best", "--all"] if query == "best-all" else ["--" + query]
+        opts = words + ["--max-den=%d" % max_den] + (["--" + side] if side else [])
+        opts += ["--max-num=%d" % max_num] if max_num is not None else []
+        add(count, Batch(opts, query, max_den, max_num, side))
+
+    sides = [None, "below", "above"]
+    # Each batch draws its side, then its numerator's bound, then its
+    # denominator's, in this order, so that a seed makes the same batches.
     for _ in range(40):
-        max_den = rng.choice([1, 2, 3, 10, 100, 1000, 99999, 10 ** 6, 10 ** rng.randint(1, 15), rng.randint(1, 10 ** 9)])
-        add(1300, Batch(["--best", "--max-den=%d" % max_den], "best", max_den))
+        add_bounded(1300, "best", rng.choice([1, 2, 3, 10, 100, 1000, 99999, 10 ** 6, 10 ** rng.randint(1, 15),
+                                              rng.randint(1, 10 ** 9)]))
     for _ in range(10):
-        side = rng.choice([None, "below", "above"])
-        max_num = rng.choice([None, rng.randint(0, 50), rng.randint(0, 10 ** 4)])
-        max_den = rng.choice([1, 7, 60, 500, 2000])
-        opts = ["--best", "--max-den=%d" % max_den] + (["--" + side] if side else [])
-        opts += ["--max-num=%d" % max_num] if max_num is not None else []
-        add(150, Batch(opts, "best", max_den, max_num, side))
+        side, max_num = rng.choice(sides), rng.choice([None, rng.randint(0, 50), rng.randint(0, 10 ** 4)])
+        add_bounded(150, "best", rng.choice([1, 7, 60, 500, 2000]), max_num, side)
     for _ in range(10):
-        side = rng.choice([None, "below", "above"])
+        side = rng.choice(sides)
         max_den = rng.choice([1, 2, 5, 40, 300, 1500, 5000])
-        opts = ["--best", "--all", "--max-den=%d" % max_den] + (["--" + side] if side else [])
-        add(max(20, 60000 // (max_den + 50)), Batch(opts, "best-all", max_den, None, side))
+        add_bounded(max(20, 60000 // (max_den + 50)), "best-all", max_den, side=side)
     for _ in range(10):
-        side = rng.choice([None, "below", "above"])
-        max_num = rng.choice([None, None, rng.randint(0, 10 ** 6)])
-        max_den = rng.choice([1, 99999, 10 ** 6, 10 ** rng.randint(1, 15)])
-        opts = ["--convergents", "--max-den=%d" % max_den] + (["--" + side] if side else [])
-        opts += ["--max-num=%d" % max_num] if max_num is not None else []
-        add(1000, Batch(opts, "convergents", max_den, max_num, side))
+        side, max_num = rng.choice(sides), rng.choice([None, None, rng.randint(0, 10 ** 6)])
+        add_bounded(1000, "convergents", rng.choice([1, 99999, 10 ** 6, 10 ** rng.randint(1, 15)]), max_num, side)
     for _ in range(10):
-        side = rng.choice([None, "below", "above"])
-        max_num = rng.choice([None, None, rng.randint(0, 500)])
-        max_den = rng.choice([1, 3, 20, 150, 400])
-        opts = ["--semiconvergents", "--max-den=%d" % max_den] + (["--" + side] if side else [])
-        opts += ["--max-num=%d" % max_num] if max_num is not None else []
-        add(600, Batch(opts, "semiconvergents", max_den, max_num, side))
+        side, max_num = rng.choice(sides), rng.choice([None, None, rng.randint(0, 500)])
+        add_bounded(600, "semiconvergents", rng.choice([1, 3, 20, 150, 400]), max_num, side)
     for _ in range(10):
-        side = rng.choice([None, "below", "above"])
+        side = rng.choice(sides)
         exponent = rng.randint(1, 7)
         unit = rng.choice(["", "", "%", "ppm"])
         amount = {"": "1e-%d" % exponent, "%": "%d%%" % rng.randint(1, 9), "ppm": "%dppm" % rng.randint(1, 900)}[unit]
         opts = ["--tolerance=" + amount] + (["--" + side] if side else [])
         add(700, Batch(opts, "tolerance", None, None, side, (amount, unit)))
     for _ in range(10):
-        side = rng.choice([None, "below", "above"])
+        side = rng.choice(sides)
         den = rng.choice([1, 2, 16, 64, 100, rng.randint(1, 10 ** 6), 10 ** 12])
         opts = ["--grid=%d" % den, "--mixed"] + (["--" + side] if side else [])
         add(1000, Batch(opts, "grid", None, None, side, den))
@@ -415,9 +413,27 @@ def run_batch(job):
             break
         check_answer(batch, text, x, answer, problems)
         cases += 1
-    if run.returncode != 0 or run.stderr:
+    # An empty answer is an answer (exit status 0) with one note on
+    # standard error, for exactly the numbers whose answer is empty.
+    empty = sum(1 for answer in answers if not answer["fractions"])
+    notes = [line for line in run.stderr.splitlines() if line.endswith(": no fraction meets the bounds of " +
+                                                                       bounds_named(batch.options))]
+    others = [line for line in run.stderr.splitlines() if line not in notes]
+    if run.returncode != 0 or others:
         problems.append("%s: exit status %d: %s" % (batch.options, run.returncode, run.stderr[:500]))
+    elif len(notes) != empty:
+        problems.append("%s: %d notes of empty answers for %d: %s" % (batch.options, len(notes), empty, notes[:5]))
     return cases, problems
+
+
+def bounds_named(options):
+    """The bounds an empty answer's note names: the modifiers given, in order."""
+    names = []
+    for option in options:
+        name = option.split("=")[0]
+        if name in ("--max-den", "--max-num", "--below", "--above") and name not in names:
+            names.append(name)
+    return names[0] if len(names) == 1 else ", ".join(names[:-1]) + " and " + names[-1]
 
 
 def main():

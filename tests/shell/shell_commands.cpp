@@ -108,6 +108,21 @@ class ShellCommandsTest : public QObject {
 
     void At(int pump, std::function<void()> action) { actions_[pump] = std::move(action); }
 
+    // Find pressed again at each of the pump calls 1 to last.
+    void FindAtPumps(int last)
+    {
+        for (int pump = 1; pump <= last; ++pump) At(pump, [this] { Click(Form1->Button1); });
+    }
+
+    // The number typed, then Find pressed at start and at every pump call,
+    // faster than any search ends: the searches nest up to the bound.
+    void FindAtEveryPump(const QString& number)
+    {
+        TypeNumber(number);
+        FindAtPumps(1000);
+        Click(Form1->Button1);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -284,9 +299,7 @@ private slots:
     void findFasterThanSearchesEndNestsUpToTheBound()
     {
         constexpr int depth = TForm1::MaxSearchDepth;
-        TypeNumber("3.14159");
-        for (int pump = 1; pump <= 1000; ++pump) At(pump, [this] { Click(Form1->Button1); });
-        Click(Form1->Button1);
+        FindAtEveryPump("3.14159");
         QCOMPARE(deepest_, depth);
         QCOMPARE(Form1->SearchDepth(), 0);
         Columns expected;
@@ -327,7 +340,7 @@ private slots:
         TypeNumber("3.14159");
         // The search at depth d starts in pump call d - 1 and makes its first
         // pump call as call d.
-        for (int pump = 1; pump < depth + droppedFinds; ++pump) At(pump, [this] { Click(Form1->Button1); });
+        FindAtPumps(depth + droppedFinds - 1);
         int depthAtCancel = 0;
         const int cancelAt = depth - 1 + 113;  // the deepest search's q = 113
         At(cancelAt, [&] {
@@ -346,9 +359,7 @@ private slots:
     void searchesEndedByTheErrorGiveTheirDepthBack()
     {
         constexpr int depth = TForm1::MaxSearchDepth;
-        TypeNumber("140737488355327.00000762939453125");
-        for (int pump = 1; pump <= 1000; ++pump) At(pump, [this] { Click(Form1->Button1); });
-        Click(Form1->Button1);
+        FindAtEveryPump("140737488355327.00000762939453125");
         QCOMPARE(deepest_, depth);
         QCOMPARE(Form1->SearchDepth(), 0);
         QCOMPARE(boxes_.size(), std::size_t(depth));

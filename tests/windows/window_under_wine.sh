@@ -35,21 +35,11 @@ about_notice=$7
 about_address=$8
 prefix=window         # the names of the output files: window-failure.png, ...
 crlf_copies=1
+idle_check=0         # the process started here is Wine's launcher, not the program
 
-# The numbers in the order they are typed, each with the way Find is pressed.
-# Neighbours must give different lists, or a search that never ran could not
-# be told from one that did. The first is the empty entry (target 0).
-cases=(
-  " click"
-  "3.14159 click"
-  "0.5 alt+f"
-  "0.001 click"
-  "2.718281828459045 alt+f"
-  "0.333333333333333333333 click"
-  "3,14159 alt+f"
-  "1.41421356237 click"
-)
-screenshot_case=3.14159
+# The table of the Linux window's test, after the empty entry (target 0);
+# the last neighbours too must give different lists.
+cases=(" click" "${typed_cases[@]}" "1.41421356237 click")
 too_large=123456789012345678901234567890
 
 # The outer size of the window and the client positions of what is clicked:
@@ -195,13 +185,6 @@ cw=$(probe x87 Rationary | tr -d '\r') || fail "the probe cannot read the window
 echo "running program: $cw"
 
 # --- the table ---
-# search_and_compare K PRESS: presses Find for case K and compares the lists.
-search_and_compare() {
-  press_find "$2"
-  wait_for_values "$1"
-  compare_lists "$1"
-}
-
 # type_number TEXT: replaces the entry's text by TEXT.
 type_number() {
   step="typing the number"
@@ -215,18 +198,7 @@ type_number() {
   fi
 }
 
-for ((k = 1; k <= ${#cases[@]}; k++)); do
-  number=${cases[k - 1]% *}
-  press=${cases[k - 1]#* }
-  current=${number:-(empty)}
-  started=$SECONDS
-  kill -0 "$app_pid" 2>/dev/null || fail "the program has ended"
-  type_number "$number"
-  search_and_compare "$k" "$press"
-  echo "$current: Find by $press, $(grep -c '' "$work/expected.$k.1") fractions as expected ($((SECONDS - started)) s)"
-  if [ "$number" = "$screenshot_case" ]; then screenshot "$out/window-$number.png"; fi
-done
-current=""
+run_cases
 last=${#cases[@]}
 
 # --- Tab, Enter, Escape, Space ---

@@ -68,10 +68,16 @@ BOOL CALLBACK Visit(HWND window, LPARAM data)
     return FALSE;
 }
 
+// The visible top-level window captioned caption, a dialog box or not; where
+// there is none, says so on standard error.
 HWND FindTopLevel(const std::wstring& caption, bool dialog)
 {
     Search search{caption, dialog, nullptr};
     EnumWindows(&Visit, reinterpret_cast<LPARAM>(&search));
+    if (search.found == nullptr) {
+        std::fprintf(stderr, "no visible %s captioned %s\n", dialog ? "message box" : "window",
+                     Narrow(caption).c_str());
+    }
     return search.found;
 }
 
@@ -90,10 +96,7 @@ BOOL CALLBACK PrintChild(HWND child, LPARAM)
 int Box(const std::wstring& caption)
 {
     HWND box = FindTopLevel(caption, true);
-    if (box == nullptr) {
-        std::fprintf(stderr, "no visible message box captioned %s\n", Narrow(caption).c_str());
-        return 1;
-    }
+    if (box == nullptr) return 1;
     std::printf("caption: %s\n", Narrow(Text(box)).c_str());
     EnumChildWindows(box, &PrintChild, 0);
     HWND owner = GetWindow(box, GW_OWNER);
@@ -129,10 +132,7 @@ int ControlWordOfThread(DWORD threadId)
 int WindowX87(const std::wstring& caption)
 {
     HWND window = FindTopLevel(caption, false);
-    if (window == nullptr) {
-        std::fprintf(stderr, "no visible window captioned %s\n", Narrow(caption).c_str());
-        return 1;
-    }
+    if (window == nullptr) return 1;
     return ControlWordOfThread(GetWindowThreadProcessId(window, nullptr));
 }
 

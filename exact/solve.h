@@ -1,0 +1,130 @@
+// The queries, one entry point each: a number read for them (in machine
+// words when its value fits, on cpp_int otherwise) and a query go in, the
+// answer comes out. Which arithmetic answers is chosen here and nowhere
+// else: the words (fast.h) whenever the number, the bounds and every value
+// on the way fit them, else the reference on cpp_int (queries.h); the two
+// give the same fractions, so the callers (the companion, the library, the
+// module and the page) hold no choice of their own.
+//
+// Contract: nothing here keeps state between calls. Solve fills the answer
+// it is given, keeping the room of its vectors, so that a caller answering
+// many numbers reuses it.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "fast.h"
+#include "fraction.h"
+#include "parse.h"
+#include "queries.h"
+
+namespace rationary::exact {
+
+// A number read for the queries: its exact value, held in machine words
+// when it fits them.
+class Number {
+public:
+    Number() = default;  // 0
+    explicit Number(Fraction value);
+    explicit Number(const FastFraction& value) : value_(value) {}
+    void SetWords(const FastFraction& value)
+    {
+        if (auto* words = std::get_if<FastFraction>(&value_)) {
+            *words = value;
+        } else {
+            value_ = value;
+        }
+    }
+    bool InWords() const { return std::holds_alternative<FastFraction>(value_); }
+    // The value in words; only when InWords().
+    const FastFraction& Words() const { return std::get<FastFraction>(value_); }
+    // The exact value (converted from the words when it is held in them).
+    Fraction Exact() const;
+
+private:
+    // No cpp_int at all for a number in words: the plain decimals of a
+    // long input cost no allocation here.
+    std::variant<FastFraction, Fraction> value_;
+};
+
+using NumberResult = std::variant<Number, Refusal>;
+
+// The text in the exact syntax (parse.h): a plain decimal or fraction is
+// read straight into words, anything else through the expression parser
+// and the exact evaluator. The refusal is ParseNumber's.
+NumberResult ReadNumber(std::string_view text);
+// The same into a Number kept from one text to the next: nothing when it
+// is read, else the refusal (number is then left as it was). The plain
+// decimals of a long input take the words' reader straight from here.
+std::optional<Refusal> ReadExpressionNumber(std::string_view text, Number& number);
+inline std::optional<Refusal> ReadNumber(std::string_view text, Number& number)
+{
+    if (const auto words = ReadFastNumber(text)) {
+        number.SetWords(*words);
+        return std::nullopt;
+    }
+    return ReadExpressionNumber(text, number);
+}
+
+enum class QueryKind { Best, BestAll, Convergents, Semiconvergents, Simplest, Grid, Hurwitz };
+
+// A query with its bounds; the bounds in words are worked out once here.
+// Simplest reads tolerance, Grid gridDenominator (>= 1); the others the
+// bounds, as queries.h states for each.
+class Query {
+public:
+    explicit Query(QueryKind kind, Bounds bounds = {}, Tolerance tolerance = {}, Integer gridDenominator = 1);
+    QueryKind Kind() const { return kind_; }
+    const Bounds& Limits() const { return bounds_; }
+
+private:
+    friend struct QuerySolver;
+    QueryKind kind_;
+    Bounds bounds_;
+    Tolerance tolerance_;
+    Integer gridDenominator_;
+    std::optional<FastBounds> fastBounds_;
+    std::optional<Word> fastGridDenominator_;
+};
+
+// An answer: its fractions in words (inWords) or on cpp_int, in the order
+// the query gives them; cut as FractionList's. Best and the lists may be
+// empty (no fraction meets the bounds); Simplest and Grid always answer.
+struct Answer {
+    bool inWords = false;
+    std::vector<FastFraction> fastFractions;  // when inWords
+    std::vector<Fraction> fractions;          // otherwise
+    bool cut = false;
+    std::size_t Size() const { return inWords ? fastFractions.size() : fractions.size(); }
+};
+
+// Which arithmetic Solve may use: Any chooses as above; ExactOnly takes
+// cpp_int always (the tests compare the two).
+enum class Path { Any, ExactOnly };
+
+// The two halves of Solve: in words (false when a value does not fit) and
+// on cpp_int.
+bool SolveInWords(const FastFraction& x, const Query& query, Answer& answer);
+void SolveExactly(const Fraction& x, const Query& query, Answer& answer);
+inline void Solve(const Number& x, const Query& query, Answer& answer, Path path = Path::Any)
+{
+    if (path == Path::Any && x.InWords() && SolveInWords(x.Words(), query, answer)) return;
+    SolveExactly(x.Exact(), query, answer);
+}
+
+// The figures of one fraction c of an answer to x, as describe.h writes
+// them: in words when they fit, else on cpp_int.
+struct Figures {
+    std::string error;
+    std::optional<std::string> ppm;
+    std::string ratio;                    // with hurwitz only
+    std::optional<std::size_t> decimals;  // with hurwitz only
+};
+Figures FiguresOf(const Number& x, const Answer& answer, std::size_t index, char separator, bool hurwitz);
+
+}  // namespace rationary::exact
