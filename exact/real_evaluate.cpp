@@ -47,19 +47,18 @@ constexpr std::array kUnary = {
 };
 
 constexpr std::array<NameEntry, 27> kNames = {{
-    {"pi", false, 0, 0},       {"e", false, 0, 0},       {"phi", false, 0, 0},      {"tau", false, 0, 0},
-    {"abs", true, 1, 1},       {"floor", true, 1, 1},    {"ceil", true, 1, 1},      {"sqrt", true, 1, 1},
-    {"cbrt", true, 1, 1},      {"root", true, 2, 2},     {"binary64", true, 1, 1},  {"binary32", true, 1, 1},
-    {"exp", true, 1, 1},       {"ln", true, 1, 1},       {"log", true, 1, 2},       {"log2", true, 1, 1},
-    {"log10", true, 1, 1},     {"sin", true, 1, 1},      {"cos", true, 1, 1},       {"tan", true, 1, 1},
-    {"asin", true, 1, 1},      {"acos", true, 1, 1},     {"atan", true, 1, 1},      {"atan2", true, 2, 2},
-    {"sinh", true, 1, 1},      {"cosh", true, 1, 1},     {"tanh", true, 1, 1},
+    {"pi", false, 0, 0},   {"e", false, 0, 0},    {"phi", false, 0, 0},     {"tau", false, 0, 0},
+    {"abs", true, 1, 1},   {"floor", true, 1, 1}, {"ceil", true, 1, 1},     {"sqrt", true, 1, 1},
+    {"cbrt", true, 1, 1},  {"root", true, 2, 2},  {"binary64", true, 1, 1}, {"binary32", true, 1, 1},
+    {"exp", true, 1, 1},   {"ln", true, 1, 1},    {"log", true, 1, 2},      {"log2", true, 1, 1},
+    {"log10", true, 1, 1}, {"sin", true, 1, 1},   {"cos", true, 1, 1},      {"tan", true, 1, 1},
+    {"asin", true, 1, 1},  {"acos", true, 1, 1},  {"atan", true, 1, 1},     {"atan2", true, 2, 2},
+    {"sinh", true, 1, 1},  {"cosh", true, 1, 1},  {"tanh", true, 1, 1},
 }};
 
 std::string At(std::size_t position) { return " at position " + std::to_string(position); }
 
-class Encloser
-{
+class Encloser {
 public:
     Encloser(const Expression& expression, real::Context& context) : expression_(expression), context_(context) {}
 
@@ -202,8 +201,8 @@ private:
             }
         }
         if (*low != *high) {
-            throw RealError(name + At(node.position) + ": the argument may lie on either side of " +
-                                ValueText(*high) + " at this precision",
+            throw RealError(name + At(node.position) + ": the argument may lie on either side of " + ValueText(*high) +
+                                " at this precision",
                             node.position, true);
         }
         return {real::FromRational(low->p, low->q, P()), Small(*low)};
@@ -218,9 +217,6 @@ private:
 
 Vocabulary RealVocabulary() { return Vocabulary(kNames.data(), kNames.size()); }
 
-Interval Enclose(const Expression& expression, real::Context& context)
-{
-    return Encloser(expression, context).Run();
-}
+Interval Enclose(const Expression& expression, real::Context& context) { return Encloser(expression, context).Run(); }
 
 }  // namespace rationary::exact

@@ -27,8 +27,7 @@ namespace rationary::exact {
 
 // A real::DomainError (Kind() kUndecided when a higher precision may decide
 // it, so that Refine tries the next one) with the place in the text.
-class RealError : public real::DomainError
-{
+class RealError : public real::DomainError {
 public:
     RealError(const std::string& message, std::size_t position, bool undecided)
         : real::DomainError(undecided ? real::Verdict::kUndecided : real::Verdict::kOutside, "", message,

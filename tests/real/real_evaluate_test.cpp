@@ -22,9 +22,8 @@ std::string BestOf(const std::string& text)
     const Expression& expression = std::get<Expression>(parsed);
     const Bounds bounds{Integer(1000000), std::nullopt, Side::Either};
     try {
-        const auto d = Refine<std::optional<Fraction>>(
-            [&](real::Context& c) { return Enclose(expression, c); },
-            [&](const Enclosure& x) { return DecideBest(x, bounds); }, 4096);
+        const auto d = Refine<std::optional<Fraction>>([&](real::Context& c) { return Enclose(expression, c); },
+                                                       [&](const Enclosure& x) { return DecideBest(x, bounds); }, 4096);
         if (!d.answer) return "cannot decide: " + d.undecided;
         return *d.answer ? ValueText(**d.answer) : "none";
     } catch (const RealError& e) {
@@ -70,8 +69,7 @@ TEST(RealEvaluate, ConstantsFunctionsAndErrors)
         {"(-8)^(1/2)", "error at 5: ^ at position 5: a negative number to a power with an even denominator"},
         {"exp(exp(100))", "error at 1: exp: the result exceeds 2^67108864 at position 1"},
         {"root(2, 0)", "error at 1: the degree of root at position 1 must be a whole number of 1 or more"},
-        {"tan(pi/2)",
-         "cannot decide: tan at position 1: the argument may be a pole (pi/2 + k pi) at this precision"},
+        {"tan(pi/2)", "cannot decide: tan at position 1: the argument may be a pole (pi/2 + k pi) at this precision"},
         {"1 / (sqrt(2)^2 - 2)", "cannot decide: / at position 3: the divisor may be zero at this precision"},
     };
     for (const Case& k : cases) EXPECT_EQ(BestOf(k.text), k.want) << k.text;
