@@ -31,6 +31,12 @@ PACKAGES="$PACKAGES $SOFT_EXTENDED_PACKAGES"
 EXACT_PACKAGES="libboost-dev libgmp-dev pari-gp"
 PACKAGES="$PACKAGES $EXACT_PACKAGES"
 
+# The real functions' oracle test: Arb, FLINT's ball arithmetic (the test is
+# built only where it is found; the real functions themselves need nothing
+# but Boost).
+REAL_PACKAGES="libflint-arb-dev"
+PACKAGES="$PACKAGES $REAL_PACKAGES"
+
 # librationary's Python module and its tests: pybind11, the headers of the
 # system's python3, pytest; pkg-config for the consumer test (above).
 LIBRARY_PACKAGES="pybind11-dev python3-dev python3-pytest"
