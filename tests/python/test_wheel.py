@@ -17,7 +17,7 @@ TESTS = SOURCE / "tests" / "python"
 # What the wheel is built from: the CMake build of the engine, the exact
 # core, the library and the module, and the package's own files.
 TREE = ["CMakeLists.txt", "LICENSE", "README.md", "setup.py", "pyproject.toml", "MANIFEST.in", "cmake", "engine",
-        "exact", "lib", "python"]
+        "exact", "real", "lib", "python"]
 SYSTEM_PYTHON = "/usr/bin/python3"
 
 
