@@ -10,6 +10,7 @@
 //   arb_oracle [--count N] [--seed S] [--precisions 53,64,128]
 // N arguments per precision, spread over the functions in turn. Prints a
 // line per function and every failure; exit status 1 on any.
+#include "arb_convert.h"
 #include "real/elementary.h"
 
 #include <arb.h>
@@ -33,43 +34,10 @@ using rationary::real::Integer;
 using rationary::real::Interval;
 namespace real = rationary::real;
 
-// Arb's values in RAII wrappers.
-struct Ball {
-    arb_t value;
-    Ball() { arb_init(value); }
-    ~Ball() { arb_clear(value); }
-    Ball(const Ball&) = delete;
-    Ball& operator=(const Ball&) = delete;
-};
-
-struct Float {
-    arf_t value;
-    Float() { arf_init(value); }
-    ~Float() { arf_clear(value); }
-    Float(const Float&) = delete;
-    Float& operator=(const Float&) = delete;
-};
-
-void ToArf(arf_t out, const Dyadic& d)
-{
-    fmpz_t m, e;
-    fmpz_init(m);
-    fmpz_init(e);
-    std::ostringstream text;
-    text << d.Mantissa();
-    fmpz_set_str(m, text.str().c_str(), 10);
-    fmpz_set_si(e, d.Exponent());
-    arf_set_fmpz_2exp(out, m, e);
-    fmpz_clear(m);
-    fmpz_clear(e);
-}
-
-void ToBall(arb_t out, const Dyadic& d)
-{
-    Float f;
-    ToArf(f.value, d);
-    arb_set_arf(out, f.value);
-}
+using real::arb::Ball;
+using real::arb::Float;
+using real::arb::ToArf;
+using real::arb::ToBall;
 
 using Args = std::vector<Interval>;
 using Ours = std::function<Interval(const Args&, Context&)>;
