@@ -11,22 +11,19 @@
 
 namespace rationary::real::arb {
 
-// Arb's values in RAII wrappers.
-struct Ball {
-    arb_t value;
-    Ball() { arb_init(value); }
-    ~Ball() { arb_clear(value); }
-    Ball(const Ball&) = delete;
-    Ball& operator=(const Ball&) = delete;
+// One of Arb's values (an arb_t or arf_t: an array of one struct) in an
+// RAII wrapper; value passes where Arb's functions take the type.
+template <typename Struct, void (*Init)(Struct*), void (*Clear)(Struct*)>
+struct Held {
+    Struct value[1];
+    Held() { Init(value); }
+    ~Held() { Clear(value); }
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
 };
 
-struct Float {
-    arf_t value;
-    Float() { arf_init(value); }
-    ~Float() { arf_clear(value); }
-    Float(const Float&) = delete;
-    Float& operator=(const Float&) = delete;
-};
+using Ball = Held<arb_struct, arb_init, arb_clear>;
+using Float = Held<arf_struct, arf_init, arf_clear>;
 
 inline void ToArf(arf_t out, const Dyadic& d)
 {
