@@ -56,8 +56,8 @@ struct Function {
 
 // A function of one argument that Arb has as arb_xxx(r, x, q), tried on
 // interval arguments too.
-Function Unary(std::string name, Interval (*ours)(const Interval&, Context&), void (*theirs)(arb_ptr, arb_srcptr, slong),
-               Generate generate)
+Function Unary(std::string name, Interval (*ours)(const Interval&, Context&),
+               void (*theirs)(arb_ptr, arb_srcptr, slong), Generate generate)
 {
     return {std::move(name), [ours](const Args& a, Context& c) { return ours(a[0], c); },
             [theirs](arb_t r, const std::vector<arb_struct*>& v, slong q) { theirs(r, v[0], q); }, std::move(generate),
