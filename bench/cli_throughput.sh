@@ -6,6 +6,8 @@
 #   bench/cli_throughput.sh PROGRAM [COUNT]
 # e.g. bench/cli_throughput.sh build/cli/rationary-cli
 set -euo pipefail
+# shellcheck source=bench/plain_decimals.sh
+source "$(dirname "${BASH_SOURCE[0]}")/plain_decimals.sh"
 program=$1 count=${2:-100000}
 [ -x "$program" ] || { echo "no program $program" >&2; exit 2; }
 
@@ -14,19 +16,7 @@ trap 'rm -rf "$work"' EXIT
 
 # Numbers with 1 to 6 integer digits and 0 to 12 decimals, seeded so that
 # every run measures the same input.
-awk -v count="$count" 'BEGIN {
-  srand(20261216)
-  for (i = 0; i < count; i++) {
-    n = int(rand() * 10 ^ int(1 + rand() * 6))
-    places = int(rand() * 13)
-    text = n ""
-    if (places > 0) {
-      text = text "."
-      for (j = 0; j < places; j++) text = text int(rand() * 10)
-    }
-    print text
-  }
-}' >"$work/numbers.txt"
+plain_decimals "$count" 20261216 0 >"$work/numbers.txt"
 
 # Wall-clock time of the pipeline, and the processor time of its processes
 # (almost all of it rationary-cli's): on a busy machine the second is the

@@ -8,25 +8,14 @@
 #   bench/query_compare.sh BEFORE AFTER [COUNT] [ROUNDS]
 # e.g. bench/query_compare.sh build-before/cli/rationary-cli build/cli/rationary-cli
 set -euo pipefail
+# shellcheck source=bench/plain_decimals.sh
+source "$(dirname "${BASH_SOURCE[0]}")/plain_decimals.sh"
 before=$1 after=$2 count=${3:-200000} rounds=${4:-5}
 for program in "$before" "$after"; do [ -x "$program" ] || { echo "no program $program" >&2; exit 2; }; done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-awk -v count="$count" 'BEGIN {
-  srand(20261218)
-  for (i = 0; i < count; i++) {
-    n = int(rand() * 10 ^ int(1 + rand() * 6))
-    places = int(rand() * 13)
-    text = n ""
-    if (places > 0) {
-      text = text "."
-      for (j = 0; j < places; j++) text = text int(rand() * 10)
-    }
-    if (rand() < 0.2) text = "-" text
-    print text
-  }
-}' >"$work/numbers.txt"
+plain_decimals "$count" 20261218 0.2 >"$work/numbers.txt"
 
 # Processor time (user + system) of one run into the output file, in seconds.
 cpu() {

@@ -2,17 +2,16 @@
 // run: the time per call of each function at 64 to 65,536 bits, on the
 // same seeded point arguments, and the ratio.
 //   build/bench/real_bench [MAX-BITS]
+#include "arb_convert.h"
 #include "real/elementary.h"
 
 #include <arb.h>
-#include <flint/fmpz.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,20 +19,6 @@ namespace {
 
 namespace real = rationary::real;
 using Clock = std::chrono::steady_clock;
-
-void ToArb(arb_t out, const real::Dyadic& d)
-{
-    fmpz_t m, e;
-    fmpz_init(m);
-    fmpz_init(e);
-    std::ostringstream text;
-    text << d.Mantissa();
-    fmpz_set_str(m, text.str().c_str(), 10);
-    fmpz_set_si(e, d.Exponent());
-    arb_set_fmpz_2exp(out, m, e);
-    fmpz_clear(m);
-    fmpz_clear(e);
-}
 
 // Seconds per call of body(i) over the arguments, repeated until 0.2 s.
 double PerCall(const std::function<void(std::size_t)>& body, std::size_t count)
@@ -86,7 +71,7 @@ int main(int argc, char** argv)
             std::vector<arb_t> in(count);
             for (std::size_t i = 0; i < count; ++i) {
                 arb_init(in[i]);
-                ToArb(in[i], args[i]);
+                real::arb::ToBall(in[i], args[i]);
             }
             arb_t out;
             arb_init(out);

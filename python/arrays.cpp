@@ -487,8 +487,21 @@ py::tuple Solve(int queryCode, std::size_t n, const py::tuple& xSpec, const py::
         if (!failure.Failed()) return py::none();
         return py::make_tuple(failure.index, failure.column, failure.typeError, failure.message);
     };
-    if (failure.Failed()) {
+    // The answer of a failed call: the failure and nothing else.
+    const auto failedAnswer = [&] {
         return py::make_tuple(py::none(), py::none(), py::none(), py::none(), py::list(), failed(), false);
+    };
+    // The error column of `rows` rows where with_error asks for it, with
+    // error at its data; else None and no data.
+    const auto errorColumn = [&](std::size_t rows, double*& error) -> py::object {
+        error = nullptr;
+        if (!withError) return py::none();
+        py::array_t<double> errors(static_cast<py::ssize_t>(rows));
+        error = Data(errors);
+        return errors;
+    };
+    if (failure.Failed()) {
+        return failedAnswer();
     }
     jobs = std::clamp<std::size_t>(jobs, 1, std::max<std::size_t>(n, 1));
     std::vector<Chunk> chunks(jobs);
@@ -498,13 +511,8 @@ py::tuple Solve(int queryCode, std::size_t n, const py::tuple& xSpec, const py::
     if (!lists) {
         py::array_t<std::int64_t> p(static_cast<py::ssize_t>(n));
         py::array_t<std::int64_t> q(static_cast<py::ssize_t>(n));
-        py::object errorArray = py::none();
         double* error = nullptr;
-        if (withError) {
-            py::array_t<double> errors(static_cast<py::ssize_t>(n));
-            error = Data(errors);
-            errorArray = errors;
-        }
+        const py::object errorArray = errorColumn(n, error);
         std::int64_t* pData = Data(p);
         std::int64_t* qData = Data(q);
         {
@@ -515,7 +523,7 @@ py::tuple Solve(int queryCode, std::size_t n, const py::tuple& xSpec, const py::
         }
         for (const Chunk& chunk : chunks) failure.Offer(chunk.failure);
         if (failure.Failed()) {
-            return py::make_tuple(py::none(), py::none(), py::none(), py::none(), py::list(), failed(), false);
+            return failedAnswer();
         }
         for (const Chunk& chunk : chunks) {
             for (const auto& [row, digits] : chunk.big) {
@@ -532,7 +540,7 @@ py::tuple Solve(int queryCode, std::size_t n, const py::tuple& xSpec, const py::
     }
     for (const Chunk& chunk : chunks) failure.Offer(chunk.failure);
     if (failure.Failed()) {
-        return py::make_tuple(py::none(), py::none(), py::none(), py::none(), py::list(), failed(), false);
+        return failedAnswer();
     }
     std::size_t rows = 0;
     std::size_t cut = 0;
@@ -543,13 +551,8 @@ py::tuple Solve(int queryCode, std::size_t n, const py::tuple& xSpec, const py::
     py::array_t<std::int64_t> index(static_cast<py::ssize_t>(rows));
     py::array_t<std::int64_t> p(static_cast<py::ssize_t>(rows));
     py::array_t<std::int64_t> q(static_cast<py::ssize_t>(rows));
-    py::object errorArray = py::none();
     double* error = nullptr;
-    if (withError) {
-        py::array_t<double> errors(static_cast<py::ssize_t>(rows));
-        error = Data(errors);
-        errorArray = errors;
-    }
+    const py::object errorArray = errorColumn(rows, error);
     std::size_t at = 0;
     for (const Chunk& chunk : chunks) {
         const std::size_t count = chunk.p.size();

@@ -100,13 +100,9 @@ bool FloatExact(double v, Exact& out)
         return true;
     }
     // beyond 64 bits: v = mantissa * 2^exponent exactly, in digits
+    std::int64_t mantissa = 0;
     int exponent = 0;
-    const double fraction = std::frexp(v, &exponent);
-    auto mantissa = static_cast<std::int64_t>(std::ldexp(fraction, 53));
-    exponent -= 53;
-    const int zeros = std::countr_zero(static_cast<std::uint64_t>(mantissa < 0 ? -mantissa : mantissa));
-    mantissa /= std::int64_t{1} << zeros;
-    exponent += zeros;
+    OddMantissa(v, mantissa, exponent);
     out.small = false;
     out.text = exponent >= 0 ? BigInt(BigInt(mantissa) << exponent).str()
                              : Digits(mantissa) + "/" + BigInt(BigInt(1) << -exponent).str();

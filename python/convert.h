@@ -59,19 +59,27 @@ inline bool FloatRatio(double v, std::int64_t& a, std::int64_t& b)
     return true;
 }
 
+// A finite nonzero double exactly as mantissa * 2^exponent with an odd
+// mantissa.
+inline void OddMantissa(double v, std::int64_t& mantissa, int& exponent)
+{
+    const double fraction = std::frexp(v, &exponent);
+    mantissa = static_cast<std::int64_t>(std::ldexp(fraction, 53));
+    exponent -= 53;
+    const int zeros = std::countr_zero(static_cast<std::uint64_t>(mantissa < 0 ? -mantissa : mantissa));
+    mantissa /= std::int64_t{1} << zeros;
+    exponent += zeros;
+}
+
 // A double of small magnitude as n / 2^exponent in lowest terms with
 // 62 < exponent <= 126 (where FloatRatio's b does not fit 64 bits); false
 // for any other.
 inline bool FloatTinyRatio(double v, std::int64_t& n, int& exponent)
 {
     if (!std::isfinite(v) || v == 0) return false;
+    std::int64_t mantissa = 0;
     int e = 0;
-    const double fraction = std::frexp(v, &e);
-    auto mantissa = static_cast<std::int64_t>(std::ldexp(fraction, 53));
-    e -= 53;
-    const int zeros = std::countr_zero(static_cast<std::uint64_t>(mantissa < 0 ? -mantissa : mantissa));
-    mantissa /= std::int64_t{1} << zeros;
-    e += zeros;
+    OddMantissa(v, mantissa, e);
     if (-e <= 62 || -e > 126) return false;
     n = mantissa;
     exponent = -e;

@@ -3,8 +3,10 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -362,6 +364,13 @@ PyObject* BestCall(PyObject*, PyObject* const* args, Py_ssize_t count, PyObject*
         PyObject* above = Py_False;
         PyObject* withError = Py_False;
         PyObject* jobs = nullptr;
+        // The keyword-only arguments, each with where its value goes.
+        struct Keyword {
+            std::string_view name;
+            PyObject** value;
+        };
+        const Keyword optional[] = {
+            {"max_num", &maxNum}, {"below", &below}, {"above", &above}, {"with_error", &withError}, {"jobs", &jobs}};
         const Py_ssize_t keywords = names ? PyTuple_GET_SIZE(names) : 0;
         for (Py_ssize_t i = 0; i < keywords; ++i) {
             const char* name = PyUnicode_AsUTF8(PyTuple_GET_ITEM(names, i));
@@ -371,20 +380,15 @@ PyObject* BestCall(PyObject*, PyObject* const* args, Py_ssize_t count, PyObject*
             if (key == "max_den") {
                 if (maxDen) throw py::type_error("best() got multiple values for argument 'max_den'");
                 maxDen = value;
-            } else if (key == "max_num") {
-                maxNum = value;
-            } else if (key == "below") {
-                below = value;
-            } else if (key == "above") {
-                above = value;
-            } else if (key == "with_error") {
-                withError = value;
-            } else if (key == "jobs") {
-                jobs = value;
             } else if (key == "x") {
                 throw py::type_error("best() got some positional-only arguments passed as keyword arguments: 'x'");
             } else {
-                throw py::type_error("best() got an unexpected keyword argument '" + std::string(key) + "'");
+                const auto slot = std::find_if(std::begin(optional), std::end(optional),
+                                               [&](const Keyword& k) { return k.name == key; });
+                if (slot == std::end(optional)) {
+                    throw py::type_error("best() got an unexpected keyword argument '" + std::string(key) + "'");
+                }
+                *slot->value = value;
             }
         }
         if (withError != Py_False || !IsScalar(args[0]) || (maxDen && !IsScalar(maxDen)) || !IsScalar(maxNum)) {

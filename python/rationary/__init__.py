@@ -130,6 +130,15 @@ def semiconvergents(x, /, max_den=99999, *, max_num=None, below=False, above=Fal
     return _with_error(x, answer, "semiconvergents") if with_error else answer
 
 
+def _query_of_two(query, name, x, y, below, above, with_error, jobs):
+    """simplest() and grid(): the module's _name(x, y, below, above) on one x,
+    array query number `query` of rationary._arrays on arrays."""
+    if _is_array(x, y):
+        return _array_calls().single(query, x, y, None, below, above, with_error, jobs)
+    answer = getattr(_rationary, "_" + name)(x, y, below, above)
+    return _with_error(x, answer, name) if with_error else answer
+
+
 def simplest(x, tolerance, /, *, below=False, above=False, with_error=False, jobs=1):
     """The fraction with the smallest denominator (then the smallest |p|) within tolerance of x.
 
@@ -143,10 +152,7 @@ def simplest(x, tolerance, /, *, below=False, above=False, with_error=False, job
 
     Arrays of x and tolerance answer with (p, q[, error]) as best() does.
     """
-    if _is_array(x, tolerance):
-        return _array_calls().single(4, x, tolerance, None, below, above, with_error, jobs)
-    answer = _rationary._simplest(x, tolerance, below, above)
-    return _with_error(x, answer, "simplest") if with_error else answer
+    return _query_of_two(4, "simplest", x, tolerance, below, above, with_error, jobs)
 
 
 def grid(x, denominator, /, *, below=False, above=False, with_error=False, jobs=1):
@@ -157,10 +163,7 @@ def grid(x, denominator, /, *, below=False, above=False, with_error=False, jobs=
 
     Arrays of x and denominator answer with (p, q[, error]) as best() does.
     """
-    if _is_array(x, denominator):
-        return _array_calls().single(5, x, denominator, None, below, above, with_error, jobs)
-    answer = _rationary._grid(x, denominator, below, above)
-    return _with_error(x, answer, "grid") if with_error else answer
+    return _query_of_two(5, "grid", x, denominator, below, above, with_error, jobs)
 
 
 def _decimal_of(fraction):

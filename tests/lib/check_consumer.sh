@@ -37,10 +37,21 @@ expected=$scratch/expected.txt
 # consume NAME PKG_CONFIG_DIR CMAKE_PACKAGE_ARGUMENT LIBRARY_ENV: the consumer
 # built through pkg-config with the compiler alone, in C++17 (strictly, and
 # g++'s default, which is C++17 on Debian 12) and in C++20, and through
+# run_consumer WHAT PROGRAM OUTPUT RUN_ENV: PROGRAM run under RUN_ENV
+# prints the 3.14159 list (into OUTPUT) and loads the library of
+# library_dir; WHAT names it in a failure.
+run_consumer() {
+  local what=$1 program=$2 output=$3 run_env=$4 loaded
+  env "$run_env" "$program" 3.14159 >"$output" || fail "$what failed"
+  diff -u "$expected" "$output" >&2 || fail "$what prints another list"
+  loaded=$(env "$run_env" ldd "$program")
+  grep -qF "$library_dir/librationary.so.1" <<<"$loaded" || fail "$what does not load $library_dir/librationary.so.1"
+}
+
 # find_package in CMake, C++17 and C++20; each prints the 3.14159 list and
 # loads the library of LIBRARY_DIR.
 consume() {
-  local name=$1 pc_dir=$2 package=$3 run_env=$4 flags standard out loaded
+  local name=$1 pc_dir=$2 package=$3 run_env=$4 flags standard out
   flags=$(PKG_CONFIG_PATH=$pc_dir pkg-config --cflags --libs rationary) ||
     fail "$name: pkg-config finds no rationary in $pc_dir"
   [ "$(PKG_CONFIG_PATH=$pc_dir pkg-config --modversion rationary)" = "$version" ] ||
@@ -50,11 +61,7 @@ consume() {
     # shellcheck disable=SC2086  # the flags are words
     g++ $standard -Wall -Wextra -Werror -pedantic-errors "$source/main.cpp" $flags -o "$out" ||
       fail "$name: the consumer does not build ${standard:-in the default standard} with pkg-config's flags: $flags"
-    env "$run_env" "$out" 3.14159 >"$out.out" || fail "$name: the pkg-config consumer (${standard:-default}) failed"
-    diff -u "$expected" "$out.out" >&2 || fail "$name: the pkg-config consumer (${standard:-default}) prints another list"
-    loaded=$(env "$run_env" ldd "$out")
-    grep -qF "$library_dir/librationary.so.1" <<<"$loaded" ||
-      fail "$name: the pkg-config consumer does not load $library_dir/librationary.so.1"
+    run_consumer "$name: the pkg-config consumer (${standard:-default})" "$out" "$out.out" "$run_env"
   done
   for standard in 17 20; do
     out=$scratch/$name-cmake$standard
@@ -63,11 +70,7 @@ consume() {
       { cat "$out.log" >&2; fail "$name: find_package(Rationary) fails"; }
     cmake --build "$out" >"$out-build.log" 2>&1 ||
       { cat "$out-build.log" >&2; fail "$name: the find_package consumer does not build in C++$standard"; }
-    env "$run_env" "$out/consumer" 3.14159 >"$out.out" || fail "$name: the find_package consumer (C++$standard) failed"
-    diff -u "$expected" "$out.out" >&2 || fail "$name: the find_package consumer (C++$standard) prints another list"
-    loaded=$(env "$run_env" ldd "$out/consumer")
-    grep -qF "$library_dir/librationary.so.1" <<<"$loaded" ||
-      fail "$name: the find_package consumer does not load $library_dir/librationary.so.1"
+    run_consumer "$name: the find_package consumer (C++$standard)" "$out/consumer" "$out.out" "$run_env"
   done
 }
 

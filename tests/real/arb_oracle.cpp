@@ -10,6 +10,7 @@
 //   arb_oracle [--count N] [--seed S] [--precisions 53,64,128]
 // N arguments per precision, spread over the functions in turn. Prints a
 // line per function and every failure; exit status 1 on any.
+#include "arb_convert.h"
 #include "real/elementary.h"
 
 #include <arb.h>
@@ -23,6 +24,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -33,43 +35,10 @@ using rationary::real::Integer;
 using rationary::real::Interval;
 namespace real = rationary::real;
 
-// Arb's values in RAII wrappers.
-struct Ball {
-    arb_t value;
-    Ball() { arb_init(value); }
-    ~Ball() { arb_clear(value); }
-    Ball(const Ball&) = delete;
-    Ball& operator=(const Ball&) = delete;
-};
-
-struct Float {
-    arf_t value;
-    Float() { arf_init(value); }
-    ~Float() { arf_clear(value); }
-    Float(const Float&) = delete;
-    Float& operator=(const Float&) = delete;
-};
-
-void ToArf(arf_t out, const Dyadic& d)
-{
-    fmpz_t m, e;
-    fmpz_init(m);
-    fmpz_init(e);
-    std::ostringstream text;
-    text << d.Mantissa();
-    fmpz_set_str(m, text.str().c_str(), 10);
-    fmpz_set_si(e, d.Exponent());
-    arf_set_fmpz_2exp(out, m, e);
-    fmpz_clear(m);
-    fmpz_clear(e);
-}
-
-void ToBall(arb_t out, const Dyadic& d)
-{
-    Float f;
-    ToArf(f.value, d);
-    arb_set_arf(out, f.value);
-}
+using real::arb::Ball;
+using real::arb::Float;
+using real::arb::ToArf;
+using real::arb::ToBall;
 
 using Args = std::vector<Interval>;
 using Ours = std::function<Interval(const Args&, Context&)>;
@@ -84,6 +53,16 @@ struct Function {
     Generate generate;
     bool intervals;  // also try interval arguments
 };
+
+// A function of one argument that Arb has as arb_xxx(r, x, q), tried on
+// interval arguments too.
+Function Unary(std::string name, Interval (*ours)(const Interval&, Context&),
+               void (*theirs)(arb_ptr, arb_srcptr, slong), Generate generate)
+{
+    return {std::move(name), [ours](const Args& a, Context& c) { return ours(a[0], c); },
+            [theirs](arb_t r, const std::vector<arb_struct*>& v, slong q) { theirs(r, v[0], q); }, std::move(generate),
+            true};
+}
 
 // A random dyadic m 2^e with |m| of 1 .. bits bits, e in [lo, hi] - bits.
 Dyadic RandomDyadic(std::mt19937_64& rng, std::int64_t bits, std::int64_t lo, std::int64_t hi, bool positive)
@@ -159,8 +138,7 @@ std::vector<Function> Functions()
                      return One(Moderate(rng, p, 12));
                  },
                  true});
-    f.push_back({"ln", [](A a, Context& c) { return real::Ln(a[0], c); },
-                 [](arb_t r, V v, slong q) { arb_log(r, v[0], q); }, positiveWide, true});
+    f.push_back(Unary("ln", real::Ln, arb_log, positiveWide));
     f.push_back({"log2", [](A a, Context& c) { return real::Log2(a[0], c); },
                  [](arb_t r, V v, slong q) { arb_log_base_ui(r, v[0], 2, q); }, positiveWide, false});
     f.push_back({"log10", [](A a, Context& c) { return real::Log10(a[0], c); },
@@ -178,8 +156,7 @@ std::vector<Function> Functions()
                      return Args{Interval(RandomDyadic(rng, p, -100, 100, true)), Interval(base)};
                  },
                  false});
-    f.push_back({"sqrt", [](A a, Context& c) { return real::Sqrt(a[0], c); },
-                 [](arb_t r, V v, slong q) { arb_sqrt(r, v[0], q); }, positiveWide, true});
+    f.push_back(Unary("sqrt", real::Sqrt, arb_sqrt, positiveWide));
     f.push_back({"cbrt", [](A a, Context& c) { return real::Cbrt(a[0], c); },
                  [](arb_t r, V v, slong q) {
                      Ball m;
@@ -212,18 +189,12 @@ std::vector<Function> Functions()
              return Args{Interval(RandomDyadic(rng, p, -20, 20, true)), Interval(a), Interval(b)};
          },
          false});
-    f.push_back({"sin", [](A a, Context& c) { return real::Sin(a[0], c); },
-                 [](arb_t r, V v, slong q) { arb_sin(r, v[0], q); }, trigArgument, true});
-    f.push_back({"cos", [](A a, Context& c) { return real::Cos(a[0], c); },
-                 [](arb_t r, V v, slong q) { arb_cos(r, v[0], q); }, trigArgument, true});
-    f.push_back({"tan", [](A a, Context& c) { return real::Tan(a[0], c); },
-                 [](arb_t r, V v, slong q) { arb_tan(r, v[0], q); }, trigArgument, true});
-    f.push_back({"atan", [](A a, Context& c) { return real::Atan(a[0], c); },
-                 [](arb_t r, V v, slong q) { arb_atan(r, v[0], q); }, anyReal, true});
-    f.push_back({"asin", [](A a, Context& c) { return real::Asin(a[0], c); },
-                 [](arb_t r, V v, slong q) { arb_asin(r, v[0], q); }, unit, true});
-    f.push_back({"acos", [](A a, Context& c) { return real::Acos(a[0], c); },
-                 [](arb_t r, V v, slong q) { arb_acos(r, v[0], q); }, unit, true});
+    f.push_back(Unary("sin", real::Sin, arb_sin, trigArgument));
+    f.push_back(Unary("cos", real::Cos, arb_cos, trigArgument));
+    f.push_back(Unary("tan", real::Tan, arb_tan, trigArgument));
+    f.push_back(Unary("atan", real::Atan, arb_atan, anyReal));
+    f.push_back(Unary("asin", real::Asin, arb_asin, unit));
+    f.push_back(Unary("acos", real::Acos, arb_acos, unit));
     f.push_back({"atan2", [](A a, Context& c) { return real::Atan2(a[0], a[1], c); },
                  [](arb_t r, V v, slong q) { arb_atan2(r, v[0], v[1], q); },
                  [](std::mt19937_64& rng, std::int64_t p) {
@@ -232,12 +203,9 @@ std::vector<Function> Functions()
                      return Args{Interval(y), Interval(x)};
                  },
                  false});
-    f.push_back({"sinh", [](A a, Context& c) { return real::Sinh(a[0], c); },
-                 [](arb_t r, V v, slong q) { arb_sinh(r, v[0], q); }, hyperbolic, true});
-    f.push_back({"cosh", [](A a, Context& c) { return real::Cosh(a[0], c); },
-                 [](arb_t r, V v, slong q) { arb_cosh(r, v[0], q); }, hyperbolic, true});
-    f.push_back({"tanh", [](A a, Context& c) { return real::Tanh(a[0], c); },
-                 [](arb_t r, V v, slong q) { arb_tanh(r, v[0], q); }, hyperbolic, true});
+    f.push_back(Unary("sinh", real::Sinh, arb_sinh, hyperbolic));
+    f.push_back(Unary("cosh", real::Cosh, arb_cosh, hyperbolic));
+    f.push_back(Unary("tanh", real::Tanh, arb_tanh, hyperbolic));
     // The arithmetic itself, on intervals of every sign.
     auto pair = [](std::mt19937_64& rng, std::int64_t p) {
         return Args{Interval(RandomDyadic(rng, p, -80, 80, false)), Interval(RandomDyadic(rng, p, -80, 80, false))};

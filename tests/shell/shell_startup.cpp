@@ -108,34 +108,25 @@ private slots:
 
     void controlsFollowTheLayout_data()
     {
-        QTest::addColumn<QString>("name");
+        // The row names the control.
         QTest::addColumn<QString>("className");
         QTest::addColumn<QRect>("bounds");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<int>("tabOrder");  // -1: not in the tab order
-        QTest::newRow("Label1") << "Label1"
-                                << "TLabel" << QRect(8, 37, 40, 13) << "Number:" << -1;
-        QTest::newRow("Edit1") << "Edit1"
-                               << "TEdit" << QRect(56, 32, 241, 21) << "" << 0;
-        QTest::newRow("Memo1") << "Memo1"
-                               << "TMemo" << QRect(8, 72, 185, 249) << "" << 1;
-        QTest::newRow("Button1") << "Button1"
-                                 << "TButton" << QRect(312, 32, 65, 25) << "&Find" << 2;
-        QTest::newRow("Memo2") << "Memo2"
-                               << "TMemo" << QRect(208, 72, 185, 249) << "" << 3;
-        QTest::newRow("Memo3") << "Memo3"
-                               << "TMemo" << QRect(408, 72, 185, 249) << "" << 4;
-        QTest::newRow("Button2") << "Button2"
-                                 << "TButton" << QRect(384, 32, 65, 25) << "&Cancel" << 5;
-        QTest::newRow("Button3") << "Button3"
-                                 << "TButton" << QRect(456, 32, 65, 25) << "&Exit" << 6;
-        QTest::newRow("Button4") << "Button4"
-                                 << "TButton" << QRect(528, 32, 65, 25) << "About" << 7;
+        QTest::newRow("Label1") << "TLabel" << QRect(8, 37, 40, 13) << "Number:" << -1;
+        QTest::newRow("Edit1") << "TEdit" << QRect(56, 32, 241, 21) << "" << 0;
+        QTest::newRow("Memo1") << "TMemo" << QRect(8, 72, 185, 249) << "" << 1;
+        QTest::newRow("Button1") << "TButton" << QRect(312, 32, 65, 25) << "&Find" << 2;
+        QTest::newRow("Memo2") << "TMemo" << QRect(208, 72, 185, 249) << "" << 3;
+        QTest::newRow("Memo3") << "TMemo" << QRect(408, 72, 185, 249) << "" << 4;
+        QTest::newRow("Button2") << "TButton" << QRect(384, 32, 65, 25) << "&Cancel" << 5;
+        QTest::newRow("Button3") << "TButton" << QRect(456, 32, 65, 25) << "&Exit" << 6;
+        QTest::newRow("Button4") << "TButton" << QRect(528, 32, 65, 25) << "About" << 7;
     }
 
     void controlsFollowTheLayout()
     {
-        QFETCH(QString, name);
+        const QString name = QString::fromLatin1(QTest::currentDataTag());
         QFETCH(QString, className);
         QFETCH(QRect, bounds);
         QFETCH(QString, caption);
