@@ -6,10 +6,9 @@
 // properties that the queries do not use themselves.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string_view>
 
+#include "check.h"
 #include "exact/describe.h"
 #include "exact/fast.h"
 #include "exact/parse.h"
@@ -19,14 +18,7 @@ namespace {
 
 using namespace rationary::exact;
 
-// A failed check names its line before the fuzzer's report.
-void Check(bool condition, int line)
-{
-    if (condition) return;
-    std::fprintf(stderr, "fuzz_exact: check at line %d failed\n", line);
-    std::abort();
-}
-#define Require(condition) Check((condition), __LINE__)
+constexpr const char* kFuzzTarget = "fuzz_exact";
 
 // |a - x| <=> |b - x| by cross multiplication, with no gcd of x's size.
 int CompareDistance(const Fraction& a, const Fraction& b, const Fraction& x)
@@ -121,12 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ParseResult parsed = ParseNumber(text);
     // The machine-word reading gives the same value, or none.
     const std::optional<FastFraction> fastRead = ReadFastNumber(text);
-    if (const auto* refusal = std::get_if<Refusal>(&parsed)) {
-        Require(!refusal->message.empty() && refusal->message.find('\n') == std::string::npos);
-        Require(refusal->position <= text.size() + 1);
-        Require(!fastRead);
-        return 0;
-    }
+    if (!rationary::fuzz::CheckReading(text, parsed, fastRead)) return 0;
     const Fraction& x = std::get<Fraction>(parsed);
     if (fastRead) Require(ToExact(*fastRead) == x);
     Require(InLowestTerms(x));

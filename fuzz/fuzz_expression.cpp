@@ -5,11 +5,10 @@
 // it, and keep its value inside brackets, under a minus and beside "+ 0".
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "check.h"
 #include "exact/evaluate.h"
 #include "exact/expression.h"
 #include "exact/fast.h"
@@ -19,13 +18,7 @@ namespace {
 
 using namespace rationary::exact;
 
-void Check(bool condition, int line)
-{
-    if (condition) return;
-    std::fprintf(stderr, "fuzz_expression: check at line %d failed\n", line);
-    std::abort();
-}
-#define Require(condition) Check((condition), __LINE__)
+constexpr const char* kFuzzTarget = "fuzz_expression";
 
 std::size_t Bits(const Integer& n) { return n == 0 ? 0 : msb(abs(n)) + 1; }
 
@@ -58,12 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ExpressionResult tree = ParseExpression(text, ExactVocabulary());
     const ParseResult parsed = ParseNumber(text);
     const std::optional<FastFraction> fastRead = ReadFastNumber(text);
-    if (const auto* refusal = std::get_if<Refusal>(&parsed)) {
-        Require(!refusal->message.empty() && refusal->message.find('\n') == std::string::npos);
-        Require(refusal->position <= text.size() + 1);
-        Require(!fastRead);
-        return 0;
-    }
+    if (!rationary::fuzz::CheckReading(text, parsed, fastRead)) return 0;
     Require(std::holds_alternative<Expression>(tree));
     const Expression& expression = std::get<Expression>(tree);
     // Postorder: every operand before its node.

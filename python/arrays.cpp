@@ -62,15 +62,15 @@ struct Failure {
 // element for all (a scalar bound) or one for each.
 class Column {
 public:
-    // spec is (kind, data): ("n", None) for no bound, ("f", float64 array),
+    // described is (kind, data): ("n", None) for no bound, ("f", float64 array),
     // ("i", int64 array) or ("o", list). whole: the elements are whole
     // numbers (a bound on p or q), with None for no bound when noneAllowed.
-    Column(const py::tuple& spec, const char* name, const char* function, bool whole, bool noneAllowed,
+    Column(const py::tuple& described, const char* name, const char* function, bool whole, bool noneAllowed,
            Failure& failure)
     {
-        const std::string kind = spec[0].cast<std::string>();
+        const std::string kind = described[0].cast<std::string>();
         kind_ = kind.empty() ? 'n' : kind[0];
-        data_ = spec[1];
+        data_ = described[1];
         if (kind_ == 'f') {
             const auto array = py::array_t<double, py::array::c_style>::ensure(data_);
             if (!array) throw py::type_error("a float64 column is expected");
