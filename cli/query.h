@@ -28,6 +28,7 @@ struct QueryOptions {
     bool mixed = false;                            // --mixed
     exact::Tolerance tolerance;                    // --tolerance
     exact::Integer gridDenominator = 1;            // --grid
+    std::int64_t maxBits = exact::kDefaultMaxBits; // --max-bits
     std::vector<std::string> queryNames;           // the query options given, in order
     std::vector<std::string> modifierNames;        // the modifiers given, in order
     // The query as the exact core answers it (set by CheckQueryOptions).
@@ -62,7 +63,13 @@ struct QueryAnswer {
     exact::Number number;  // its value, when read
     bool read = false;
     exact::Answer solved;
-    std::optional<exact::Fraction> exactNumber;  // the value on cpp_int, when answered there
+    // The value on cpp_int, when answered there; for a real number the
+    // fraction that stands for it in the figures (exact::FiguresOfReal).
+    std::optional<exact::Fraction> exactNumber;
+    // A real number's first digits and the precision that decided its
+    // answer and figures; empty digits for a rational.
+    std::string realDigits;
+    std::int64_t realBits = 0;
     std::optional<std::string> error;            // why it was refused, or that the list was cut
     // That no fraction meets the bounds: said on standard error, but an
     // answer all the same (the exit status stays 0).
