@@ -208,6 +208,11 @@ std::optional<std::string> CheckQueryOptions(QueryOptions& query, bool lenient)
                     "--mixed shows a query's fractions as mixed numbers: give it with a query option, such as "
                     "--best or --convergents");
             }
+            if (modifier == "--max-bits") {
+                return std::string(
+                    "--max-bits bounds the precision a query decides a real number at: give it with a query "
+                    "option, such as --best");
+            }
             return modifier + " needs a query option: write it with " + UsersOf(modifier);
         }
         return modifier + " does not apply to " + OptionNameOf(query.kind) + "; it goes with " + UsersOf(modifier);
