@@ -162,8 +162,8 @@ std::optional<std::string> ApplyQueryOption(QueryOptions& query, std::string_vie
         exact::WholeResult parsed = exact::ParseWholeNumber(*value, kMinBits);
         const Integer* bits = std::get_if<Integer>(&parsed);
         if (!bits || *bits > exact::kLargestMaxBits) {
-            const std::string why = bits ? "above " + std::to_string(exact::kLargestMaxBits)
-                                         : std::get<exact::Refusal>(parsed).message;
+            const std::string why =
+                bits ? "above " + std::to_string(exact::kLargestMaxBits) : std::get<exact::Refusal>(parsed).message;
             return "invalid value " + QuoteForMessage(*value) + " for --max-bits: " + why +
                    " (write a whole number of bits from " + std::to_string(kMinBits) + " to " +
                    std::to_string(exact::kLargestMaxBits) + ", such as 65536 or 2^20)";

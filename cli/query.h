@@ -21,16 +21,16 @@ enum class QueryKind { None, Best, BestAll, Convergents, Semiconvergents, Tolera
 
 struct QueryOptions {
     QueryKind kind = QueryKind::None;
-    bool all = false;                              // --all, with --best
-    std::optional<exact::Integer> maxDenominator;  // --max-den
-    std::optional<exact::Integer> maxNumerator;    // --max-num
-    exact::Side side = exact::Side::Either;        // --below, --above
-    bool mixed = false;                            // --mixed
-    exact::Tolerance tolerance;                    // --tolerance
-    exact::Integer gridDenominator = 1;            // --grid
-    std::int64_t maxBits = exact::kDefaultMaxBits; // --max-bits
-    std::vector<std::string> queryNames;           // the query options given, in order
-    std::vector<std::string> modifierNames;        // the modifiers given, in order
+    bool all = false;                               // --all, with --best
+    std::optional<exact::Integer> maxDenominator;   // --max-den
+    std::optional<exact::Integer> maxNumerator;     // --max-num
+    exact::Side side = exact::Side::Either;         // --below, --above
+    bool mixed = false;                             // --mixed
+    exact::Tolerance tolerance;                     // --tolerance
+    exact::Integer gridDenominator = 1;             // --grid
+    std::int64_t maxBits = exact::kDefaultMaxBits;  // --max-bits
+    std::vector<std::string> queryNames;            // the query options given, in order
+    std::vector<std::string> modifierNames;         // the modifiers given, in order
     // The query as the exact core answers it (set by CheckQueryOptions).
     std::optional<exact::Query> solver;
 };
@@ -70,7 +70,7 @@ struct QueryAnswer {
     // answer and figures; empty digits for a rational.
     std::string realDigits;
     std::int64_t realBits = 0;
-    std::optional<std::string> error;            // why it was refused, or that the list was cut
+    std::optional<std::string> error;  // why it was refused, or that the list was cut
     // That no fraction meets the bounds: said on standard error, but an
     // answer all the same (the exit status stays 0).
     std::optional<std::string> note;

@@ -171,12 +171,8 @@ Decision<Fraction> DecideRelativeSimplest(const Enclosure& x, const Fraction& r,
 {
     std::vector<Fraction> points = {x.lo, x.hi};
     if (Sign(x.lo) < 0 && Sign(x.hi) > 0) points.push_back(Fraction{0, 1});
-    const auto left = [&](const Fraction& v) {
-        return side == Side::Above ? v : Subtract(v, Multiply(r, Abs(v)));
-    };
-    const auto right = [&](const Fraction& v) {
-        return side == Side::Below ? v : Add(v, Multiply(r, Abs(v)));
-    };
+    const auto left = [&](const Fraction& v) { return side == Side::Above ? v : Subtract(v, Multiply(r, Abs(v))); };
+    const auto right = [&](const Fraction& v) { return side == Side::Below ? v : Add(v, Multiply(r, Abs(v))); };
     Fraction innerLo = left(points[0]), innerHi = right(points[0]);
     Fraction outerLo = innerLo, outerHi = innerHi;
     for (const Fraction& v : points) {
@@ -188,14 +184,14 @@ Decision<Fraction> DecideRelativeSimplest(const Enclosure& x, const Fraction& r,
     }
     Decision<Fraction> decision;
     const Fraction half{1, 2};
-    const Fraction s = Simplest(Multiply(Add(outerLo, outerHi), half), Multiply(Subtract(outerHi, outerLo), half),
-                                Side::Either);
+    const Fraction s =
+        Simplest(Multiply(Add(outerLo, outerHi), half), Multiply(Subtract(outerHi, outerLo), half), Side::Either);
     if (Compare(innerLo, s) <= 0 && Compare(s, innerHi) <= 0) {
         decision.answer = s;
         return decision;
     }
-    const Fraction maybe = Simplest(Multiply(Add(x.lo, x.hi), half), Multiply(Subtract(x.hi, x.lo), half),
-                                    Side::Either);
+    const Fraction maybe =
+        Simplest(Multiply(Add(x.lo, x.hi), half), Multiply(Subtract(x.hi, x.lo), half), Side::Either);
     decision.undecided = "may be exactly " + ValueText(maybe);
     return decision;
 }
