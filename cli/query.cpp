@@ -298,12 +298,22 @@ void SolveQuery(QueryAnswer& answer, std::string_view kept, std::uint64_t length
     exact::Solve(x, *query.solver, answer.solved, exactOnly ? exact::Path::ExactOnly : exact::Path::Any);
     if (x.IsReal()) {
         const std::string within = "cannot decide within " + std::to_string(query.maxBits) + " bits (--max-bits): ";
+        if (answer.solved.refusal) {
+            refuse(answer.solved.refusal->message);
+            answer.read = false;
+            return;
+        }
         if (answer.solved.undecided) {
             answer.error = within + UndecidedReason(answer.input, *answer.solved.undecided);
             answer.solved.fractions.clear();
             return;
         }
         auto figures = exact::FiguresOfReal(x.Real(), answer.solved, query.kind == QueryKind::Exact, query.maxBits);
+        if (auto* refusal = std::get_if<exact::Refusal>(&figures)) {
+            refuse(refusal->message);
+            answer.read = false;
+            return;
+        }
         if (auto* why = std::get_if<std::string>(&figures)) {
             answer.error = within + "the figures of its answer: " + UndecidedReason(answer.input, *why);
             answer.solved.fractions.clear();

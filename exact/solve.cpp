@@ -210,6 +210,7 @@ void SolveReal(const RealNumber& x, const Query& query, Answer& answer)
     answer.real = true;
     answer.bits = 0;
     answer.undecided.reset();
+    answer.refusal.reset();
     const Expression& tree = *x.tree;
     const std::function<real::Interval(real::Context&)> value = [&tree](real::Context& context) {
         return Enclose(tree, context);
@@ -235,44 +236,55 @@ void SolveReal(const RealNumber& x, const Query& query, Answer& answer)
         answer.fractions.push_back(std::move(*decision.answer));
         answer.bits = decision.bits;
     };
-    switch (query.Kind()) {
-        case QueryKind::Best: {
-            Decision<std::optional<Fraction>> decision = Refine<std::optional<Fraction>>(
-                value, [&](const Enclosure& e) { return DecideBest(e, bounds); }, maxBits);
-            if (!decision.answer) {
-                answer.undecided = std::move(decision.undecided);
+    // A domain error that a higher precision shows certain refuses the
+    // number (Refine passes it through).
+    const auto decide = [&] {
+        switch (query.Kind()) {
+            case QueryKind::Best: {
+                Decision<std::optional<Fraction>> decision = Refine<std::optional<Fraction>>(
+                    value, [&](const Enclosure& e) { return DecideBest(e, bounds); }, maxBits);
+                if (!decision.answer) {
+                    answer.undecided = std::move(decision.undecided);
+                    return;
+                }
+                if (*decision.answer) answer.fractions.push_back(std::move(**decision.answer));
+                answer.bits = decision.bits;
                 return;
             }
-            if (*decision.answer) answer.fractions.push_back(std::move(**decision.answer));
-            answer.bits = decision.bits;
-            return;
-        }
-        case QueryKind::BestAll: list([&](const Enclosure& e) { return DecideBestAll(e, bounds); }); return;
-        case QueryKind::Convergents: list([&](const Enclosure& e) { return DecideConvergents(e, bounds); }); return;
-        case QueryKind::Semiconvergents:
-            list([&](const Enclosure& e) { return DecideSemiconvergents(e, bounds); });
-            return;
-        case QueryKind::Hurwitz: list([&](const Enclosure& e) { return DecideHurwitz(e, bounds); }); return;
-        case QueryKind::Grid:
-            one([&](const Enclosure& e) { return DecideGrid(e, query.gridDenominator_, bounds.side); });
-            return;
-        case QueryKind::Simplest: {
-            const Tolerance& tolerance = query.tolerance_;
-            if (tolerance.unit == Tolerance::Unit::Absolute) {
-                one([&](const Enclosure& e) { return DecideSimplest(e, tolerance.amount, bounds.side); });
+            case QueryKind::BestAll: list([&](const Enclosure& e) { return DecideBestAll(e, bounds); }); return;
+            case QueryKind::Convergents: list([&](const Enclosure& e) { return DecideConvergents(e, bounds); }); return;
+            case QueryKind::Semiconvergents:
+                list([&](const Enclosure& e) { return DecideSemiconvergents(e, bounds); });
+                return;
+            case QueryKind::Hurwitz: list([&](const Enclosure& e) { return DecideHurwitz(e, bounds); }); return;
+            case QueryKind::Grid:
+                one([&](const Enclosure& e) { return DecideGrid(e, query.gridDenominator_, bounds.side); });
+                return;
+            case QueryKind::Simplest: {
+                const Tolerance& tolerance = query.tolerance_;
+                if (tolerance.unit == Tolerance::Unit::Absolute) {
+                    one([&](const Enclosure& e) { return DecideSimplest(e, tolerance.amount, bounds.side); });
+                    return;
+                }
+                const Fraction r = Multiply(tolerance.amount, tolerance.unit == Tolerance::Unit::Percent
+                                                                  ? MakeFraction(Integer(1), Integer(100))
+                                                                  : MakeFraction(Integer(1), Integer(1000000)));
+                one([&](const Enclosure& e) { return DecideRelativeSimplest(e, r, bounds.side); });
                 return;
             }
-            const Fraction r = Multiply(tolerance.amount, tolerance.unit == Tolerance::Unit::Percent
-                                                              ? MakeFraction(Integer(1), Integer(100))
-                                                              : MakeFraction(Integer(1), Integer(1000000)));
-            one([&](const Enclosure& e) { return DecideRelativeSimplest(e, r, bounds.side); });
-            return;
         }
+    };
+    try {
+        decide();
+    } catch (const RealError& e) {
+        answer.fractions.clear();
+        answer.cut = false;
+        answer.refusal = Refusal{e.what(), e.Position()};
     }
 }
 
-std::variant<RealFigures, std::string> FiguresOfReal(const RealNumber& x, const Answer& answer, bool hurwitz,
-                                                     std::int64_t maxBits)
+std::variant<RealFigures, std::string, Refusal> FiguresOfReal(const RealNumber& x, const Answer& answer, bool hurwitz,
+                                                              std::int64_t maxBits)
 {
     // Each figure of a fraction c is a rounding (monotone) of a function of
     // x that is monotone over an interval clear of c and of 0: c - x, the
@@ -290,7 +302,7 @@ std::variant<RealFigures, std::string> FiguresOfReal(const RealNumber& x, const 
         try {
             enclosure = Enclose(*x.tree, context);
         } catch (const RealError& e) {
-            if (!e.Undecided()) throw;
+            if (!e.Undecided()) return Refusal{e.what(), e.Position()};
             why = e.what();
             if (precision >= maxBits) return why;
             continue;

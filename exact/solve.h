@@ -134,6 +134,10 @@ struct Answer {
     bool real = false;
     std::int64_t bits = 0;
     std::optional<std::string> undecided;
+    // A domain error that a higher precision showed certain (sqrt of a
+    // number that only the 64-bit enclosure left possibly positive): the
+    // number is refused, the fractions empty.
+    std::optional<Refusal> refusal;
     std::size_t Size() const { return inWords ? fastFractions.size() : fractions.size(); }
 };
 
@@ -156,6 +160,7 @@ inline void Solve(const Number& x, const Query& query, Answer& answer, Path path
     answer.real = false;
     answer.bits = 0;
     answer.undecided.reset();
+    answer.refusal.reset();
     if (path == Path::Any && x.InWords() && SolveInWords(x.Words(), query, answer)) return;
     SolveExactly(x.Exact(), query, answer);
 }
@@ -174,14 +179,15 @@ Figures FiguresOf(const Number& x, const Answer& answer, std::size_t index, char
 // it in the figures of every fraction of the answer (error, ppm and with
 // hurwitz the ratio and the agreeing decimals: the same texts as x's own),
 // its first 40 significant digits correctly rounded ("3.141592653..."),
-// and the precision that fixed them; or why none up to maxBits did.
+// and the precision that fixed them; or why none up to maxBits did; or the
+// refusal of a domain error a higher precision showed certain.
 struct RealFigures {
     Fraction standIn;
     std::string digits;
     std::int64_t bits = 0;
 };
 inline constexpr int kValueDigits = 40;
-std::variant<RealFigures, std::string> FiguresOfReal(const RealNumber& x, const Answer& answer, bool hurwitz,
-                                                     std::int64_t maxBits);
+std::variant<RealFigures, std::string, Refusal> FiguresOfReal(const RealNumber& x, const Answer& answer, bool hurwitz,
+                                                              std::int64_t maxBits);
 
 }  // namespace rationary::exact

@@ -66,6 +66,7 @@ exact::Bounds BoundsOf(const Bounds& bounds)
 // The fractions of an answer as texts.
 FractionList ListOf(const exact::Answer& answer, std::string_view x)
 {
+    if (answer.refusal) throw InputError(NotANumber(*answer.refusal));
     if (answer.undecided) Undecided(x, *answer.undecided);
     FractionList out;
     out.cut = answer.cut;
@@ -195,6 +196,7 @@ std::vector<ExactRow> HurwitzExact(std::string_view x, std::string_view maxDenom
     std::optional<exact::Number> standIn;
     if (number.IsReal()) {
         auto figures = exact::FiguresOfReal(number.Real(), answer, true, exact::kDefaultMaxBits);
+        if (const auto* refusal = std::get_if<exact::Refusal>(&figures)) throw InputError(NotANumber(*refusal));
         if (const auto* why = std::get_if<std::string>(&figures)) Undecided(x, *why);
         standIn.emplace(std::get<exact::RealFigures>(std::move(figures)).standIn);
     }
