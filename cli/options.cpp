@@ -40,6 +40,9 @@ Modifiers of the queries:
       --below, --above       only fractions <= or >= the number (every query
                                but --exact)
       --mixed                also show each fraction as a mixed number
+      --max-bits=N           decide a real number such as pi with at most N
+                               bits of working precision (65536 by default,
+                               64 to 4194304)
 
 Output:
       --format=FORMAT        text (the default), tsv, csv or json (JSON Lines:
@@ -73,13 +76,19 @@ window's entry does).
 The queries, and --max-den, --max-num, --grid and --tolerance, read exact
 expressions of up to 10000 characters: numbers 3.14159, 2.5e-3, 0.1(6) = 1/6,
 1_000_000, 0x1.8p-3, [3; 7, 16], 2 11/16; + - * / and ^ (2^3^2 = 512,
--3^2 = -9, 2^-2) with brackets; abs, floor, ceil, and sqrt, cbrt, root(x, n)
-and x^(a/b) where the result is rational; binary64(x), binary32(x), the
-nearest double or float. Bounds are whole: --max-den=10^12. See the manual.
+-3^2 = -9, 2^-2) with brackets; abs, floor, ceil, sqrt, cbrt, root(x, n), x^y;
+binary64(x), binary32(x), the nearest double or float. The queries also read
+real numbers: pi, e, phi, tau (pi and phi also as the Greek letters), exp, ln,
+log(x) and log(x, b), log2, log10, sin, cos, tan, asin, acos, atan, atan2(y, x),
+sinh, cosh, tanh: a number that is not rational by construction is enclosed ever more
+tightly until its answer and every printed digit are known (json adds "value",
+its first 40 digits, and "bits"); one that may be a fraction, sqrt(2)^2, cannot
+be decided. Bounds are whole: --max-den=10^12. See the manual.
 
-Exit status: 0 if every number was answered; 1 if a number was refused or its
-answer is incomplete (too large for the window's search, a list cut at 10000
-fractions), or reading or writing failed; 2 for a usage error.
+Exit status: 0 if every number was answered; 1 if a number was refused, could
+not be decided within --max-bits or its answer is incomplete (too large for the
+window's search, a list cut at 10000 fractions), or reading or writing failed;
+2 for a usage error.
 )";
 }
 

@@ -20,6 +20,8 @@ using exact::Fraction;
 using exact::Integer;
 
 constexpr std::size_t kShownBytes = 999;
+// The least --max-bits: the first precision the enclosures are taken at.
+constexpr long kMinBits = 64;
 
 std::string ListCutMessage()
 {
@@ -36,13 +38,16 @@ bool IsModifierFlag(std::string_view name)
 {
     return name == "--all" || name == "--below" || name == "--above" || name == "--mixed";
 }
-bool IsModifierWithValue(std::string_view name) { return name == "--max-den" || name == "--max-num"; }
+bool IsModifierWithValue(std::string_view name)
+{
+    return name == "--max-den" || name == "--max-num" || name == "--max-bits";
+}
 
 // The modifiers each query can use, and the list of queries that can use a
 // modifier, for the messages.
 bool Accepts(QueryKind kind, std::string_view modifier)
 {
-    if (modifier == "--mixed") return kind != QueryKind::None;
+    if (modifier == "--mixed" || modifier == "--max-bits") return kind != QueryKind::None;
     if (modifier == "--max-den") {
         return kind == QueryKind::None || kind == QueryKind::Best || kind == QueryKind::BestAll ||
                kind == QueryKind::Convergents || kind == QueryKind::Semiconvergents || kind == QueryKind::Exact;
@@ -61,7 +66,7 @@ std::string NoFractionMessage(const QueryOptions& query)
     std::string bounds;
     std::vector<std::string> names;
     for (const std::string& modifier : query.modifierNames) {
-        if (modifier == "--mixed" || modifier == "--all") continue;
+        if (modifier == "--mixed" || modifier == "--all" || modifier == "--max-bits") continue;
         if (std::find(names.begin(), names.end(), modifier) == names.end()) names.push_back(modifier);
     }
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -73,7 +78,7 @@ std::string NoFractionMessage(const QueryOptions& query)
 
 std::string UsersOf(std::string_view modifier)
 {
-    if (modifier == "--mixed") return "every query option";
+    if (modifier == "--mixed" || modifier == "--max-bits") return "every query option";
     if (modifier == "--max-den") return "--best, --best --all, --convergents, --semiconvergents or --exact";
     if (modifier == "--max-num") return "--best, --convergents or --semiconvergents";
     return "--best, --best --all, --convergents, --semiconvergents, --tolerance or --grid";
@@ -152,6 +157,19 @@ std::optional<std::string> ApplyQueryOption(QueryOptions& query, std::string_vie
         query.kind = QueryKind::Tolerance;
         query.tolerance = std::get<exact::Tolerance>(parsed);
     }
+    if (name == "--max-bits") {
+        // The bound on the working precision of a real number's enclosures.
+        exact::WholeResult parsed = exact::ParseWholeNumber(*value, kMinBits);
+        const Integer* bits = std::get_if<Integer>(&parsed);
+        if (!bits || *bits > exact::kLargestMaxBits) {
+            const std::string why =
+                bits ? "above " + std::to_string(exact::kLargestMaxBits) : std::get<exact::Refusal>(parsed).message;
+            return "invalid value " + QuoteForMessage(*value) + " for --max-bits: " + why +
+                   " (write a whole number of bits from " + std::to_string(kMinBits) + " to " +
+                   std::to_string(exact::kLargestMaxBits) + ", such as 65536 or 2^20)";
+        }
+        query.maxBits = static_cast<std::int64_t>(*bits);
+    }
     if (name == "--grid" || name == "--max-den" || name == "--max-num") {
         // A whole number in the exact syntax: 1000, 1e6, 10^12, 2^64.
         const bool zeroAllowed = name == "--max-num";
@@ -190,6 +208,11 @@ std::optional<std::string> CheckQueryOptions(QueryOptions& query, bool lenient)
                     "--mixed shows a query's fractions as mixed numbers: give it with a query option, such as "
                     "--best or --convergents");
             }
+            if (modifier == "--max-bits") {
+                return std::string(
+                    "--max-bits bounds the precision a query decides a real number at: give it with a query "
+                    "option, such as --best");
+            }
             return modifier + " needs a query option: write it with " + UsersOf(modifier);
         }
         return modifier + " does not apply to " + OptionNameOf(query.kind) + "; it goes with " + UsersOf(modifier);
@@ -216,6 +239,7 @@ std::optional<std::string> CheckQueryOptions(QueryOptions& query, bool lenient)
         case QueryKind::None: break;
     }
     query.solver.emplace(kind, std::move(bounds), query.tolerance, query.gridDenominator);
+    query.solver->SetMaxBits(query.maxBits);
     return std::nullopt;
 }
 
@@ -224,6 +248,18 @@ std::string QueryShownText(std::string_view kept, std::uint64_t length)
     if (length <= exact::kMaxTextLength && kept.size() == length) return std::string(kept);
     return std::string(kept.substr(0, kShownBytes)) + "...";
 }
+
+namespace {
+
+// "sqrt(2)^2 may be exactly 2/1" from "may be exactly 2/1"; a reason that
+// names its own place ("tan at position 1: ...") as it stands.
+std::string UndecidedReason(std::string_view input, const std::string& reason)
+{
+    if (reason.starts_with("may be") || reason.starts_with("its ")) return std::string(input) + " " + reason;
+    return reason;
+}
+
+}  // namespace
 
 void SolveQuery(QueryAnswer& answer, std::string_view kept, std::uint64_t length, const QueryOptions& query,
                 bool exactOnly)
@@ -236,6 +272,8 @@ void SolveQuery(QueryAnswer& answer, std::string_view kept, std::uint64_t length
     }
     answer.read = false;
     answer.exactNumber.reset();
+    answer.realDigits.clear();
+    answer.realBits = 0;
     answer.error.reset();
     answer.note.reset();
     // A refused text shows no fraction: its answer is left empty, with
@@ -258,7 +296,36 @@ void SolveQuery(QueryAnswer& answer, std::string_view kept, std::uint64_t length
     answer.read = true;
     const exact::Number& x = answer.number;
     exact::Solve(x, *query.solver, answer.solved, exactOnly ? exact::Path::ExactOnly : exact::Path::Any);
-    if (!answer.solved.inWords) answer.exactNumber = x.Exact();
+    if (x.IsReal()) {
+        const std::string within = "cannot decide within " + std::to_string(query.maxBits) + " bits (--max-bits): ";
+        if (answer.solved.refusal) {
+            refuse(answer.solved.refusal->message);
+            answer.read = false;
+            return;
+        }
+        if (answer.solved.undecided) {
+            answer.error = within + UndecidedReason(answer.input, *answer.solved.undecided);
+            answer.solved.fractions.clear();
+            return;
+        }
+        auto figures = exact::FiguresOfReal(x.Real(), answer.solved, query.kind == QueryKind::Exact, query.maxBits);
+        if (auto* refusal = std::get_if<exact::Refusal>(&figures)) {
+            refuse(refusal->message);
+            answer.read = false;
+            return;
+        }
+        if (auto* why = std::get_if<std::string>(&figures)) {
+            answer.error = within + "the figures of its answer: " + UndecidedReason(answer.input, *why);
+            answer.solved.fractions.clear();
+            return;
+        }
+        auto& real = std::get<exact::RealFigures>(figures);
+        answer.exactNumber = std::move(real.standIn);
+        answer.realDigits = std::move(real.digits);
+        answer.realBits = std::max(answer.solved.bits, real.bits);
+    } else if (!answer.solved.inWords) {
+        answer.exactNumber = x.Exact();
+    }
     if (answer.solved.cut) {
         answer.error = ListCutMessage();
     } else if (answer.solved.Size() == 0) {
@@ -397,7 +464,13 @@ void AppendJson(std::string& out, const QueryAnswer& answer, const F* x, const s
 {
     out += "{\"input\":";
     AppendJsonString(out, answer.input);
-    if (x) {
+    if (!answer.realDigits.empty()) {
+        // A real number: its first digits, and the precision that decided.
+        out += ",\"value\":\"";
+        out += answer.realDigits;
+        out += "\",\"value_digits\":" + std::to_string(exact::kValueDigits);
+        out += ",\"bits\":" + std::to_string(answer.realBits);
+    } else if (x) {
         out += ",\"number\":\"";
         AppendValueText(out, *x);
         out += '"';

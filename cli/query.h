@@ -21,15 +21,16 @@ enum class QueryKind { None, Best, BestAll, Convergents, Semiconvergents, Tolera
 
 struct QueryOptions {
     QueryKind kind = QueryKind::None;
-    bool all = false;                              // --all, with --best
-    std::optional<exact::Integer> maxDenominator;  // --max-den
-    std::optional<exact::Integer> maxNumerator;    // --max-num
-    exact::Side side = exact::Side::Either;        // --below, --above
-    bool mixed = false;                            // --mixed
-    exact::Tolerance tolerance;                    // --tolerance
-    exact::Integer gridDenominator = 1;            // --grid
-    std::vector<std::string> queryNames;           // the query options given, in order
-    std::vector<std::string> modifierNames;        // the modifiers given, in order
+    bool all = false;                               // --all, with --best
+    std::optional<exact::Integer> maxDenominator;   // --max-den
+    std::optional<exact::Integer> maxNumerator;     // --max-num
+    exact::Side side = exact::Side::Either;         // --below, --above
+    bool mixed = false;                             // --mixed
+    exact::Tolerance tolerance;                     // --tolerance
+    exact::Integer gridDenominator = 1;             // --grid
+    std::int64_t maxBits = exact::kDefaultMaxBits;  // --max-bits
+    std::vector<std::string> queryNames;            // the query options given, in order
+    std::vector<std::string> modifierNames;         // the modifiers given, in order
     // The query as the exact core answers it (set by CheckQueryOptions).
     std::optional<exact::Query> solver;
 };
@@ -62,8 +63,14 @@ struct QueryAnswer {
     exact::Number number;  // its value, when read
     bool read = false;
     exact::Answer solved;
-    std::optional<exact::Fraction> exactNumber;  // the value on cpp_int, when answered there
-    std::optional<std::string> error;            // why it was refused, or that the list was cut
+    // The value on cpp_int, when answered there; for a real number the
+    // fraction that stands for it in the figures (exact::FiguresOfReal).
+    std::optional<exact::Fraction> exactNumber;
+    // A real number's first digits and the precision that decided its
+    // answer and figures; empty digits for a rational.
+    std::string realDigits;
+    std::int64_t realBits = 0;
+    std::optional<std::string> error;  // why it was refused, or that the list was cut
     // That no fraction meets the bounds: said on standard error, but an
     // answer all the same (the exit status stays 0).
     std::optional<std::string> note;

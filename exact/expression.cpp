@@ -325,6 +325,7 @@ private:
         }
         if (c == '[') return ContinuedFractionForm();
         if (IsLetter(c)) return NameForm();
+        if (const std::string_view greek = GreekName(); !greek.empty()) return NameForm(greek);
         if (c == '0' && pos_ + 1 < text_.size() && (text_[pos_ + 1] == 'x' || text_[pos_ + 1] == 'X')) {
             return HexForm();
         }
@@ -634,11 +635,26 @@ private:
         return std::to_string(count) + (count == 1 ? " argument" : " arguments");
     }
 
-    std::size_t NameForm()
+    // The letters written for a constant in UTF-8: pi as U+03C0, phi as
+    // U+03C6; the name they stand for, or nothing.
+    std::string_view GreekName() const
+    {
+        if (pos_ + 1 >= text_.size() || text_[pos_] != '\xCF') return {};
+        if (text_[pos_ + 1] == '\x80') return "pi";
+        if (text_[pos_ + 1] == '\x86') return "phi";
+        return {};
+    }
+
+    // A name, or with greek the two bytes of a Greek letter read as it.
+    std::size_t NameForm(std::string_view greek = {})
     {
         const std::size_t start = pos_;
-        while (!AtEnd() && (IsLetter(Peek()) || IsDigit(Peek()) || Peek() == '_')) ++pos_;
-        const std::string name(text_.substr(start, pos_ - start));
+        if (!greek.empty()) {
+            pos_ += 2;
+        } else {
+            while (!AtEnd() && (IsLetter(Peek()) || IsDigit(Peek()) || Peek() == '_')) ++pos_;
+        }
+        const std::string name(greek.empty() ? text_.substr(start, pos_ - start) : greek);
         const NameEntry* entry = Find(name);
         if (!entry) {
             std::string message = "the name '" + (name.size() > 40 ? name.substr(0, 40) + "..." : name) +

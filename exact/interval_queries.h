@@ -68,6 +68,8 @@ Decision<FractionList> DecideHurwitz(const Enclosure& x, const Bounds& bounds);
 
 // The default bound on the working precision of Refine, in bits.
 inline constexpr std::int64_t kDefaultMaxBits = 65536;
+// The largest bound it may be given: the real functions' largest precision.
+inline constexpr std::int64_t kLargestMaxBits = real::kMaxPrecision;
 
 // value(context) encloses the number at the context's precision; decide
 // answers or not for an enclosure. The precision starts at 64 bits and

@@ -1,6 +1,12 @@
 #include "solve.h"
 
+#include <algorithm>
+#include <array>
+
 #include "describe.h"
+#include "evaluate.h"
+#include "real/decimal.h"
+#include "real_evaluate.h"
 
 namespace rationary::exact {
 
@@ -15,20 +21,62 @@ Number::Number(Fraction value)
 
 Fraction Number::Exact() const { return InWords() ? ToExact(Words()) : std::get<Fraction>(value_); }
 
+namespace {
+
+// Whether the tree names a constant or function the exact evaluator does
+// not know (pi, exp).
+bool NamesReal(const Expression& tree)
+{
+    const Vocabulary exact = ExactVocabulary();
+    return std::any_of(tree.nodes.begin(), tree.nodes.end(), [&](const Node& node) {
+        return node.kind == NodeKind::Call &&
+               std::none_of(exact.begin(), exact.end(), [&](const NameEntry& e) { return e.name == node.name; });
+    });
+}
+
+std::variant<Number, Refusal> ReadTree(std::string_view text)
+{
+    ExpressionResult parsed = ParseExpression(text, RealVocabulary());
+    if (auto* refusal = std::get_if<Refusal>(&parsed)) return std::move(*refusal);
+    auto tree = std::make_shared<Expression>(std::get<Expression>(std::move(parsed)));
+    std::string notRational;
+    if (NamesReal(*tree)) {
+        notRational = "not rational: it names a real constant or function";
+    } else {
+        ValueResult value = EvaluateExactly(*tree);
+        if (auto* fraction = std::get_if<Fraction>(&value)) return Number(std::move(*fraction));
+        Refusal& refusal = std::get<Refusal>(value);
+        // Only a value that has no exact one goes on as a real number; the
+        // other refusals (a division by zero, a power too large) stand.
+        if (!refusal.message.starts_with("not rational")) return std::move(refusal);
+        notRational = std::move(refusal.message);
+    }
+    // A domain error or a magnitude that no precision mends is said now.
+    try {
+        real::Context context(64);
+        (void)Enclose(*tree, context);
+    } catch (const RealError& e) {
+        if (!e.Undecided()) return Refusal{e.what(), e.Position()};
+    }
+    return Number(RealNumber{std::move(tree), std::move(notRational)});
+}
+
+}  // namespace
+
 std::optional<Refusal> ReadExpressionNumber(std::string_view text, Number& number)
 {
-    ParseResult parsed = ParseNumber(text);
-    if (auto* refusal = std::get_if<Refusal>(&parsed)) return std::move(*refusal);
-    number = Number(std::get<Fraction>(std::move(parsed)));
+    auto read = ReadTree(text);
+    if (auto* refusal = std::get_if<Refusal>(&read)) return std::move(*refusal);
+    number = std::get<Number>(std::move(read));
     return std::nullopt;
 }
 
 NumberResult ReadNumber(std::string_view text)
 {
     if (const auto words = ReadFastNumber(text)) return Number(*words);
-    ParseResult parsed = ParseNumber(text);
-    if (auto* refusal = std::get_if<Refusal>(&parsed)) return std::move(*refusal);
-    return Number(std::get<Fraction>(std::move(parsed)));
+    auto read = ReadTree(text);
+    if (auto* refusal = std::get_if<Refusal>(&read)) return std::move(*refusal);
+    return std::get<Number>(std::move(read));
 }
 
 Query::Query(QueryKind kind, Bounds bounds, Tolerance tolerance, Integer gridDenominator)
@@ -111,9 +159,179 @@ bool SolveInWords(const FastFraction& x, const Query& query, Answer& answer)
     return true;
 }
 
+namespace {
+
+// Simplest within a tolerance relative to x, T = r |x|: the window of x is
+// [L(x), R(x)] (L = x - r|x| or x, R = x + r|x| or x, by the side), both
+// linear on either side of 0, so over [lo, hi] their extremes are at lo, hi
+// and 0. Every window then holds [max L, min R] and lies in [min L, max R]:
+// the simplest fraction of the outer one, when it lies in the inner one, is
+// the simplest of each.
+Decision<Fraction> DecideRelativeSimplest(const Enclosure& x, const Fraction& r, Side side)
+{
+    std::vector<Fraction> points = {x.lo, x.hi};
+    if (Sign(x.lo) < 0 && Sign(x.hi) > 0) points.push_back(Fraction{0, 1});
+    const auto left = [&](const Fraction& v) { return side == Side::Above ? v : Subtract(v, Multiply(r, Abs(v))); };
+    const auto right = [&](const Fraction& v) { return side == Side::Below ? v : Add(v, Multiply(r, Abs(v))); };
+    Fraction innerLo = left(points[0]), innerHi = right(points[0]);
+    Fraction outerLo = innerLo, outerHi = innerHi;
+    for (const Fraction& v : points) {
+        const Fraction l = left(v), h = right(v);
+        if (Compare(l, innerLo) > 0) innerLo = l;
+        if (Compare(l, outerLo) < 0) outerLo = l;
+        if (Compare(h, innerHi) < 0) innerHi = h;
+        if (Compare(h, outerHi) > 0) outerHi = h;
+    }
+    Decision<Fraction> decision;
+    const Fraction half{1, 2};
+    const Fraction s =
+        Simplest(Multiply(Add(outerLo, outerHi), half), Multiply(Subtract(outerHi, outerLo), half), Side::Either);
+    if (Compare(innerLo, s) <= 0 && Compare(s, innerHi) <= 0) {
+        decision.answer = s;
+        return decision;
+    }
+    const Fraction maybe =
+        Simplest(Multiply(Add(x.lo, x.hi), half), Multiply(Subtract(x.hi, x.lo), half), Side::Either);
+    decision.undecided = "may be exactly " + ValueText(maybe);
+    return decision;
+}
+
+template <typename T>
+using Decider = std::function<Decision<T>(const Enclosure&)>;
+
+}  // namespace
+
+void SolveReal(const RealNumber& x, const Query& query, Answer& answer)
+{
+    answer.inWords = false;
+    answer.fastFractions.clear();
+    answer.fractions.clear();
+    answer.cut = false;
+    answer.real = true;
+    answer.bits = 0;
+    answer.undecided.reset();
+    answer.refusal.reset();
+    const Expression& tree = *x.tree;
+    const std::function<real::Interval(real::Context&)> value = [&tree](real::Context& context) {
+        return Enclose(tree, context);
+    };
+    const Bounds& bounds = query.Limits();
+    const std::int64_t maxBits = query.MaxBits();
+    const auto list = [&](const Decider<FractionList>& decide) {
+        Decision<FractionList> decision = Refine<FractionList>(value, decide, maxBits);
+        if (!decision.answer) {
+            answer.undecided = std::move(decision.undecided);
+            return;
+        }
+        answer.fractions = std::move(decision.answer->fractions);
+        answer.cut = decision.answer->cut;
+        answer.bits = decision.bits;
+    };
+    const auto one = [&](const Decider<Fraction>& decide) {
+        Decision<Fraction> decision = Refine<Fraction>(value, decide, maxBits);
+        if (!decision.answer) {
+            answer.undecided = std::move(decision.undecided);
+            return;
+        }
+        answer.fractions.push_back(std::move(*decision.answer));
+        answer.bits = decision.bits;
+    };
+    // A domain error that a higher precision shows certain refuses the
+    // number (Refine passes it through).
+    const auto decide = [&] {
+        switch (query.Kind()) {
+            case QueryKind::Best: {
+                Decision<std::optional<Fraction>> decision = Refine<std::optional<Fraction>>(
+                    value, [&](const Enclosure& e) { return DecideBest(e, bounds); }, maxBits);
+                if (!decision.answer) {
+                    answer.undecided = std::move(decision.undecided);
+                    return;
+                }
+                if (*decision.answer) answer.fractions.push_back(std::move(**decision.answer));
+                answer.bits = decision.bits;
+                return;
+            }
+            case QueryKind::BestAll: list([&](const Enclosure& e) { return DecideBestAll(e, bounds); }); return;
+            case QueryKind::Convergents: list([&](const Enclosure& e) { return DecideConvergents(e, bounds); }); return;
+            case QueryKind::Semiconvergents:
+                list([&](const Enclosure& e) { return DecideSemiconvergents(e, bounds); });
+                return;
+            case QueryKind::Hurwitz: list([&](const Enclosure& e) { return DecideHurwitz(e, bounds); }); return;
+            case QueryKind::Grid:
+                one([&](const Enclosure& e) { return DecideGrid(e, query.gridDenominator_, bounds.side); });
+                return;
+            case QueryKind::Simplest: {
+                const Tolerance& tolerance = query.tolerance_;
+                if (tolerance.unit == Tolerance::Unit::Absolute) {
+                    one([&](const Enclosure& e) { return DecideSimplest(e, tolerance.amount, bounds.side); });
+                    return;
+                }
+                const Fraction r = Multiply(tolerance.amount, tolerance.unit == Tolerance::Unit::Percent
+                                                                  ? MakeFraction(Integer(1), Integer(100))
+                                                                  : MakeFraction(Integer(1), Integer(1000000)));
+                one([&](const Enclosure& e) { return DecideRelativeSimplest(e, r, bounds.side); });
+                return;
+            }
+        }
+    };
+    try {
+        decide();
+    } catch (const RealError& e) {
+        answer.fractions.clear();
+        answer.cut = false;
+        answer.refusal = Refusal{e.what(), e.Position()};
+    }
+}
+
+std::variant<RealFigures, std::string, Refusal> FiguresOfReal(const RealNumber& x, const Answer& answer, bool hurwitz,
+                                                              std::int64_t maxBits)
+{
+    // Each figure of a fraction c is a rounding (monotone) of a function of
+    // x that is monotone over an interval clear of c and of 0: c - x, the
+    // ppm (c - x)/x = c/x - 1, and for a Hurwitz candidate (which lies
+    // outside the decided interval) q^2 |x - c| and the decimals of x
+    // agreeing with c, which only fall as x moves away from c. So when a
+    // figure's text is the same at both ends of an enclosure it is the text
+    // of every number between, x's own: lo stands for x in all of them.
+    // Likewise the 40 digits, when both ends round to them.
+    std::string why = "its digits";
+    for (std::int64_t bits = std::max<std::int64_t>(64, answer.bits);; bits *= 2) {
+        const std::int64_t precision = std::min(bits, maxBits);
+        real::Context context(precision);
+        real::Interval enclosure;
+        try {
+            enclosure = Enclose(*x.tree, context);
+        } catch (const RealError& e) {
+            if (!e.Undecided()) return Refusal{e.what(), e.Position()};
+            why = e.what();
+            if (precision >= maxBits) return why;
+            continue;
+        }
+        const Enclosure ends = FromInterval(enclosure);
+        bool same = true;
+        for (std::size_t i = 0; same && i < answer.fractions.size(); ++i) {
+            const Fraction& c = answer.fractions[i];
+            same = ErrorText(c, ends.lo) == ErrorText(c, ends.hi) && PpmText(c, ends.lo) == PpmText(c, ends.hi) &&
+                   (!hurwitz || (HurwitzRatioText(c, ends.lo) == HurwitzRatioText(c, ends.hi) &&
+                                 AgreeingDecimals(ends.lo, c) == AgreeingDecimals(ends.hi, c)));
+            if (!same) why = "may be exactly " + ValueText(c);
+        }
+        std::optional<real::Digits> digits;
+        if (same) {
+            digits = real::SignificantDigits(enclosure, kValueDigits);
+            if (!digits) why = "its digits may be those of 0";
+        }
+        if (same && digits) return RealFigures{ends.lo, real::ScientificText(*digits), precision};
+        if (precision >= maxBits) return why;
+    }
+}
+
 void SolveExactly(const Fraction& x, const Query& query, Answer& answer)
 {
     answer.inWords = false;
+    answer.real = false;
+    answer.bits = 0;
+    answer.undecided.reset();
     answer.fastFractions.clear();
     QuerySolver::Exactly(x, query, answer);
 }

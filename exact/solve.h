@@ -12,6 +12,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,19 +21,30 @@
 #include <vector>
 
 #include "fast.h"
+#include "expression.h"
 #include "fraction.h"
+#include "interval_queries.h"
 #include "parse.h"
 #include "queries.h"
 
 namespace rationary::exact {
 
+// A real number with no exact value known: the tree that encloses it at
+// any precision (real_evaluate.h), and why the exact evaluator had none
+// ("not rational: the square root of 2 ...", or that it names pi).
+struct RealNumber {
+    std::shared_ptr<const Expression> tree;
+    std::string notRational;
+};
+
 // A number read for the queries: its exact value, held in machine words
-// when it fits them.
+// when it fits them, or a real number known by its enclosures.
 class Number {
 public:
     Number() = default;  // 0
     explicit Number(Fraction value);
     explicit Number(const FastFraction& value) : value_(value) {}
+    explicit Number(RealNumber value) : value_(std::move(value)) {}
     void SetWords(const FastFraction& value)
     {
         if (auto* words = std::get_if<FastFraction>(&value_)) {
@@ -43,20 +56,29 @@ public:
     bool InWords() const { return std::holds_alternative<FastFraction>(value_); }
     // The value in words; only when InWords().
     const FastFraction& Words() const { return std::get<FastFraction>(value_); }
-    // The exact value (converted from the words when it is held in them).
+    bool IsReal() const { return std::holds_alternative<RealNumber>(value_); }
+    // The real number; only when IsReal().
+    const RealNumber& Real() const { return std::get<RealNumber>(value_); }
+    // The exact value (converted from the words when it is held in them);
+    // not for a real number.
     Fraction Exact() const;
 
 private:
     // No cpp_int at all for a number in words: the plain decimals of a
     // long input cost no allocation here.
-    std::variant<FastFraction, Fraction> value_;
+    std::variant<FastFraction, Fraction, RealNumber> value_;
 };
 
 using NumberResult = std::variant<Number, Refusal>;
 
-// The text in the exact syntax (parse.h): a plain decimal or fraction is
-// read straight into words, anything else through the expression parser
-// and the exact evaluator. The refusal is ParseNumber's.
+// The text in the exact syntax (parse.h) with the real constants and
+// functions (real_evaluate.h): a plain decimal or fraction is read straight
+// into words, anything else through the expression parser and the exact
+// evaluator; a tree whose value is not rational by construction (pi,
+// sqrt(2)) is kept as a real number, once its enclosure at the first
+// precision shows no certain domain error (ln(0), asin(2)) nor a magnitude
+// beyond the real functions' range (exp(exp(100))). The refusal is the
+// parser's, the exact evaluator's or the real one's.
 NumberResult ReadNumber(std::string_view text);
 // The same into a Number kept from one text to the next: nothing when it
 // is read, else the refusal (number is then left as it was). The plain
@@ -71,6 +93,7 @@ inline std::optional<Refusal> ReadNumber(std::string_view text, Number& number)
     return ReadExpressionNumber(text, number);
 }
 
+struct Answer;
 enum class QueryKind { Best, BestAll, Convergents, Semiconvergents, Simplest, Grid, Hurwitz };
 
 // A query with its bounds; the bounds in words are worked out once here.
@@ -81,15 +104,20 @@ public:
     explicit Query(QueryKind kind, Bounds bounds = {}, Tolerance tolerance = {}, Integer gridDenominator = 1);
     QueryKind Kind() const { return kind_; }
     const Bounds& Limits() const { return bounds_; }
+    // The bound on the working precision for a real number (Refine's).
+    std::int64_t MaxBits() const { return maxBits_; }
+    void SetMaxBits(std::int64_t maxBits) { maxBits_ = maxBits; }
 
 private:
     friend struct QuerySolver;
+    friend void SolveReal(const RealNumber& x, const Query& query, Answer& answer);
     QueryKind kind_;
     Bounds bounds_;
     Tolerance tolerance_;
     Integer gridDenominator_;
     std::optional<FastBounds> fastBounds_;
     std::optional<Word> fastGridDenominator_;
+    std::int64_t maxBits_ = kDefaultMaxBits;
 };
 
 // An answer: its fractions in words (inWords) or on cpp_int, in the order
@@ -100,6 +128,16 @@ struct Answer {
     std::vector<FastFraction> fastFractions;  // when inWords
     std::vector<Fraction> fractions;          // otherwise
     bool cut = false;
+    // For a real number: the precision that decided (real), or why no
+    // precision up to the query's bound did (undecided, the fractions then
+    // empty: "may be exactly 2/1").
+    bool real = false;
+    std::int64_t bits = 0;
+    std::optional<std::string> undecided;
+    // A domain error that a higher precision showed certain (sqrt of a
+    // number that only the 64-bit enclosure left possibly positive): the
+    // number is refused, the fractions empty.
+    std::optional<Refusal> refusal;
     std::size_t Size() const { return inWords ? fastFractions.size() : fractions.size(); }
 };
 
@@ -111,8 +149,18 @@ enum class Path { Any, ExactOnly };
 // on cpp_int.
 bool SolveInWords(const FastFraction& x, const Query& query, Answer& answer);
 void SolveExactly(const Fraction& x, const Query& query, Answer& answer);
+// A real number: its enclosures refined until the query is decided.
+void SolveReal(const RealNumber& x, const Query& query, Answer& answer);
 inline void Solve(const Number& x, const Query& query, Answer& answer, Path path = Path::Any)
 {
+    if (x.IsReal()) {
+        SolveReal(x.Real(), query, answer);
+        return;
+    }
+    answer.real = false;
+    answer.bits = 0;
+    answer.undecided.reset();
+    answer.refusal.reset();
     if (path == Path::Any && x.InWords() && SolveInWords(x.Words(), query, answer)) return;
     SolveExactly(x.Exact(), query, answer);
 }
@@ -126,5 +174,20 @@ struct Figures {
     std::optional<std::size_t> decimals;  // with hurwitz only
 };
 Figures FiguresOf(const Number& x, const Answer& answer, std::size_t index, char separator, bool hurwitz);
+
+// A real number as its answer's rows show it: a fraction that stands for
+// it in the figures of every fraction of the answer (error, ppm and with
+// hurwitz the ratio and the agreeing decimals: the same texts as x's own),
+// its first 40 significant digits correctly rounded ("3.141592653..."),
+// and the precision that fixed them; or why none up to maxBits did; or the
+// refusal of a domain error a higher precision showed certain.
+struct RealFigures {
+    Fraction standIn;
+    std::string digits;
+    std::int64_t bits = 0;
+};
+inline constexpr int kValueDigits = 40;
+std::variant<RealFigures, std::string, Refusal> FiguresOfReal(const RealNumber& x, const Answer& answer, bool hurwitz,
+                                                              std::int64_t maxBits);
 
 }  // namespace rationary::exact

@@ -56,9 +56,18 @@ exact::Bounds BoundsOf(const Bounds& bounds)
     return out;
 }
 
-// The fractions of an answer as texts.
-FractionList ListOf(const exact::Answer& answer)
+// Why a real number's answer is not known: rationary-cli's words.
+[[noreturn]] void Undecided(std::string_view x, const std::string& reason)
 {
+    throw InputError("cannot decide within " + std::to_string(exact::kDefaultMaxBits) +
+                     " bits: " + (reason.starts_with("may be") ? std::string(x) + " " + reason : reason));
+}
+
+// The fractions of an answer as texts.
+FractionList ListOf(const exact::Answer& answer, std::string_view x)
+{
+    if (answer.refusal) throw InputError(NotANumber(*answer.refusal));
+    if (answer.undecided) Undecided(x, *answer.undecided);
     FractionList out;
     out.cut = answer.cut;
     out.fractions.reserve(answer.Size());
@@ -81,7 +90,12 @@ std::int64_t ToInt64(const std::string& n)
 
 }  // namespace
 
-Fraction ParseNumber(std::string_view x) { return Texts(Read(x).Exact()); }
+Fraction ParseNumber(std::string_view x)
+{
+    const exact::Number number = Read(x);
+    if (number.IsReal()) throw InputError("not a number: " + number.Real().notRational);
+    return Texts(number.Exact());
+}
 
 std::optional<Fraction> Best(std::string_view x, const Bounds& bounds)
 {
@@ -89,7 +103,7 @@ std::optional<Fraction> Best(std::string_view x, const Bounds& bounds)
     const exact::Number number = Read(x);
     exact::Answer answer;
     exact::Solve(number, exact::Query(exact::QueryKind::Best, BoundsOf(bounds)), answer);
-    FractionList list = ListOf(answer);
+    FractionList list = ListOf(answer, x);
     if (list.fractions.empty()) return std::nullopt;
     return std::move(list.fractions.front());
 }
@@ -124,7 +138,7 @@ FractionList BestAll(std::string_view x, const Bounds& bounds)
     const exact::Number number = Read(x);
     exact::Answer answer;
     exact::Solve(number, exact::Query(exact::QueryKind::BestAll, BoundsOf(bounds)), answer);
-    return ListOf(answer);
+    return ListOf(answer, x);
 }
 
 FractionList Convergents(std::string_view x, const Bounds& bounds)
@@ -132,7 +146,7 @@ FractionList Convergents(std::string_view x, const Bounds& bounds)
     const exact::Number number = Read(x);
     exact::Answer answer;
     exact::Solve(number, exact::Query(exact::QueryKind::Convergents, BoundsOf(bounds)), answer);
-    return ListOf(answer);
+    return ListOf(answer, x);
 }
 
 FractionList Semiconvergents(std::string_view x, const Bounds& bounds)
@@ -140,7 +154,7 @@ FractionList Semiconvergents(std::string_view x, const Bounds& bounds)
     const exact::Number number = Read(x);
     exact::Answer answer;
     exact::Solve(number, exact::Query(exact::QueryKind::Semiconvergents, BoundsOf(bounds)), answer);
-    return ListOf(answer);
+    return ListOf(answer, x);
 }
 
 Fraction Simplest(std::string_view x, std::string_view tolerance, Side side)
@@ -154,7 +168,7 @@ Fraction Simplest(std::string_view x, std::string_view tolerance, Side side)
     bounds.side = SideOf(side);
     exact::Answer answer;
     exact::Solve(number, exact::Query(exact::QueryKind::Simplest, bounds, std::get<exact::Tolerance>(parsed)), answer);
-    return ListOf(answer).fractions.front();
+    return ListOf(answer, x).fractions.front();
 }
 
 Fraction Grid(std::string_view x, std::string_view denominator, Side side)
@@ -166,7 +180,7 @@ Fraction Grid(std::string_view x, std::string_view denominator, Side side)
     exact::Solve(number,
                  exact::Query(exact::QueryKind::Grid, bounds, {}, ReadWhole(denominator, "the grid's denominator", 1)),
                  answer);
-    return ListOf(answer).fractions.front();
+    return ListOf(answer, x).fractions.front();
 }
 
 std::vector<ExactRow> HurwitzExact(std::string_view x, std::string_view maxDenominator, char separator)
@@ -176,11 +190,20 @@ std::vector<ExactRow> HurwitzExact(std::string_view x, std::string_view maxDenom
     bounds.maxDenominator = ReadWhole(maxDenominator, "the largest denominator", 1);
     exact::Answer answer;
     exact::Solve(number, exact::Query(exact::QueryKind::Hurwitz, std::move(bounds)), answer);
-    const FractionList list = ListOf(answer);
+    const FractionList list = ListOf(answer, x);
+    // A real number's figures come from a fraction that stands for it in
+    // every printed digit (exact::FiguresOfReal).
+    std::optional<exact::Number> standIn;
+    if (number.IsReal()) {
+        auto figures = exact::FiguresOfReal(number.Real(), answer, true, exact::kDefaultMaxBits);
+        if (const auto* refusal = std::get_if<exact::Refusal>(&figures)) throw InputError(NotANumber(*refusal));
+        if (const auto* why = std::get_if<std::string>(&figures)) Undecided(x, *why);
+        standIn.emplace(std::get<exact::RealFigures>(std::move(figures)).standIn);
+    }
     std::vector<ExactRow> rows;
     rows.reserve(list.fractions.size());
     for (std::size_t i = 0; i < list.fractions.size(); ++i) {
-        exact::Figures figures = exact::FiguresOf(number, answer, i, separator, true);
+        exact::Figures figures = exact::FiguresOf(standIn ? *standIn : number, answer, i, separator, true);
         const Fraction& texts = list.fractions[i];
         rows.push_back(ExactRow{texts, texts.p + " / " + texts.q, std::move(figures.error), std::move(figures.ppm),
                                 std::move(figures.ratio), figures.decimals});

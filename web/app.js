@@ -4,7 +4,7 @@
 
 import {
   KINDS, convergentsOf, continuedFraction, decimalValue, drawErrorPlot, drawNumberLine, drawPath, errorOf, formatG,
-  formatLog, parseRational, sternBrocotPath,
+  formatLog, parseRational, scientificValue, sternBrocotPath,
 } from "./plots.js";
 
 const $ = (id) => document.getElementById(id);
@@ -488,9 +488,11 @@ class Page {
     if (refused(answer)) {
       message = `The lists read “${text}” as ${shown}; the question refuses it (see its message below).`;
     } else {
-      const exact = answer.number !== undefined ? parseRational(answer.number) : listsValue;
+      const exact = answer.number !== undefined ? parseRational(answer.number)
+        : answer.value !== undefined ? scientificValue(answer.value) : listsValue;
       if (exact && listsValue && (exact.n !== listsValue.n || exact.d !== listsValue.d)) {
-        const value = exact.d === 1n ? `${exact.n}` : `${exact.n}/${exact.d}`;
+        const value = answer.value !== undefined ? `${answer.value}…`
+          : exact.d === 1n ? `${exact.n}` : `${exact.n}/${exact.d}`;
         message = `The lists read “${text}” as ${shown}; the question reads it as ${value}.`;
       }
     }
@@ -546,6 +548,8 @@ class Page {
   exactX(answer) {
     if (!answer || refused(answer)) return null;
     if (answer.number !== undefined) return parseRational(answer.number);
+    // A real number: its first 40 digits, far finer than any picture.
+    if (answer.value !== undefined) return scientificValue(answer.value);
     return decimalValue(listsReading(answer.input));
   }
 

@@ -52,6 +52,23 @@ export function parseRational(source) {
   return { n, d };
 }
 
+// A real number's first digits as the companion writes them ("3.14159...",
+// "-1.2e-5": the digits with a point after the first, an exponent when it is
+// not 0) as the exact value of those digits.
+export function scientificValue(text) {
+  const match = /^(-?)(\d+)(?:\.(\d*))?(?:e([+-]?\d+))?$/.exec(text);
+  if (!match) return null;
+  const fraction = match[3] ?? "";
+  let n = BigInt(`${match[2]}${fraction}`);
+  if (match[1] === "-") n = -n;
+  const shift = BigInt(match[4] ?? "0") - BigInt(fraction.length);
+  let d = 1n;
+  if (shift >= 0n) n *= 10n ** shift;
+  else d = 10n ** -shift;
+  const g = gcd(n, d) || 1n;
+  return { n: n / g, d: d / g };
+}
+
 // The decimal digits with at most one '.' or ',' as the exact value N / 10^k.
 export function decimalValue(digits) {
   const match = /^(\d*)(?:[.,](\d*))?$/.exec(digits);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -176,6 +177,60 @@ TEST(BestOfRatio, RefusesAZeroDenominatorAndBoundsOutOfRange)
     EXPECT_THROW(rationary::BestOfRatio(1, 2, 0), rationary::InputError);
     EXPECT_THROW(rationary::BestOfRatio(1, 2, 10, -1), rationary::InputError);
     EXPECT_EQ(rationary::BestOfRatio(-7, 2, 10, 0, rationary::Side::Below), std::nullopt);
+}
+
+rationary::Bounds Den(const char* maxDenominator)
+{
+    rationary::Bounds bounds;
+    bounds.maxDenominator = maxDenominator;
+    return bounds;
+}
+
+// A real number is answered as the number itself: the answers of every
+// query, the figures of its rows, and the refusals where it has no answer.
+TEST(RealNumbers, AreAnsweredAsTheNumberItself)
+{
+    const auto best = rationary::Best("pi", Den("1000"));
+    ASSERT_TRUE(best);
+    EXPECT_EQ(*best, (rationary::Fraction{"355", "113"}));
+    EXPECT_EQ(rationary::Best("-tau", Den("1000")), (rationary::Fraction{"-710", "113"}));
+    // 10^20: beyond the machine words, and past what 64 bits decide.
+    EXPECT_EQ(rationary::Best("pi", Den("10^20")),
+              (rationary::Fraction{"265099323460521503743", "84383735478118508040"}));
+    const rationary::FractionList convergents = rationary::Convergents("sqrt(2)", Den("10^6"));
+    ASSERT_EQ(convergents.fractions.size(), 16U);
+    EXPECT_EQ(convergents.fractions.back(), (rationary::Fraction{"665857", "470832"}));
+    EXPECT_EQ(rationary::Simplest("e", "1e-4"), (rationary::Fraction{"193", "71"}));
+    EXPECT_EQ(rationary::Grid("phi", "16"), (rationary::Fraction{"13", "8"}));
+
+    const std::vector<rationary::ExactRow> rows = rationary::HurwitzExact("pi", "120");
+    ASSERT_EQ(rows.size(), 3U);
+    EXPECT_EQ(rows[2].fractionText, "355 / 113");
+    EXPECT_EQ(rows[2].error, "+2.66764e-07");
+    EXPECT_EQ(rows[2].decimals, std::optional<std::size_t>(6));
+}
+
+TEST(RealNumbers, RefuseWhatCannotBeDecidedOrHasNoExactValue)
+{
+    const auto message = [](auto&& call) {
+        try {
+            call();
+        } catch (const rationary::InputError& e) {
+            return std::string(e.what());
+        }
+        return std::string("no error");
+    };
+    EXPECT_EQ(message([] { rationary::Convergents("sqrt(2)^2"); }),
+              "cannot decide within 65536 bits: sqrt(2)^2 may be exactly 2");
+    EXPECT_EQ(message([] { rationary::Best("ln(0)"); }),
+              "not a number: ln at position 1: the argument is not positive");
+    EXPECT_EQ(message([] { rationary::HurwitzExact("sqrt(2)^2", "10"); }),
+              "cannot decide within 65536 bits: sqrt(2)^2 may be exactly 2");
+    EXPECT_EQ(message([] { rationary::ParseNumber("pi"); }),
+              "not a number: not rational: it names a real constant or function");
+    // Bounds stay exact whole numbers.
+    EXPECT_EQ(message([] { rationary::Best("pi", Den("pi")); }).substr(0, 54),
+              "the largest denominator must be a whole number of at l");
 }
 
 TEST(Version, IsTheHeadersVersion) { EXPECT_STREQ(rationary::Version(), RATIONARY_VERSION_STRING); }

@@ -4,6 +4,7 @@ import concurrent.futures
 import decimal
 import math
 import random
+import re
 import subprocess
 from fractions import Fraction
 
@@ -302,3 +303,29 @@ def test_eight_threads_give_what_one_thread_gives():
     with concurrent.futures.ThreadPoolExecutor(max_workers=8) as pool:
         together = list(pool.map(lambda x: rationary.best(x, max_den=10 ** 6), xs, chunksize=100))
     assert together == alone
+
+
+def test_real_numbers_are_answered_as_the_numbers_themselves():
+    # 10**20 passes what the first precision decides and the machine words.
+    assert rationary.best("pi", max_den=10**20) == Fraction(265099323460521503743, 84383735478118508040)
+    assert rationary.best("π", max_den=1000) == Fraction(355, 113)
+    convergents = rationary.convergents("sqrt(2)", max_den=10**6)
+    # The convergents of sqrt(2) are (p, q) with p = p' + 2q', q = p' + q'.
+    expected = [Fraction(1)]
+    while True:
+        p, q = expected[-1].numerator, expected[-1].denominator
+        if p + q > 10**6:
+            break
+        expected.append(Fraction(p + 2 * q, p + q))
+    assert convergents == expected
+    assert rationary.simplest("-pi", "1%") == Fraction(-19, 6)
+
+
+@pytest.mark.parametrize("text, message", [
+    ("sqrt(2)^2", "cannot decide within 65536 bits: sqrt(2)^2 may be exactly 2"),
+    ("ln(0)", "not a number: ln at position 1: the argument is not positive"),
+    ("asin(2)", "not a number: asin at position 1: the argument lies outside [-1, 1]"),
+])
+def test_real_numbers_without_an_answer_are_refused(text, message):
+    with pytest.raises(ValueError, match=re.escape(message)):
+        rationary.convergents(text, max_den=100)

@@ -4,14 +4,22 @@
 //  - x is a text in the exact number syntax of rationary-cli: a decimal with
 //    an optional repeating group and exponent ("3.14159", "0.1(6)",
 //    "2.5e-3"), a fraction "p/q" or a continued fraction "[3; 7, 16]", with an
-//    optional sign. Every answer is exact; fractions come in lowest terms
+//    optional sign, or an expression of them with the real constants and
+//    functions ("pi", "sqrt(2)", "2^(7/12)", "log(2)"). Every answer is
+//    exact (for a real number, the answer of the number itself, decided on
+//    enclosures refined up to 65536 bits); fractions come in lowest terms
 //    with a positive denominator, as decimal texts of any length.
+//  - A real number that may be one of the fractions a query compares it
+//    with ("sqrt(2)^2") throws InputError ("cannot decide within 65536
+//    bits: sqrt(2)^2 may be exactly 2"); ParseNumber refuses every real
+//    number, having no exact value to give.
 //  - A text that is not a number, or a bound that is not one, throws
 //    InputError with rationary-cli's message ("not a number: ...").
 //  - No process-wide value is read or written: any number of threads may
 //    call these at once.
 //
-// Examples: Best("3.14159", {"100"}) -> 311/99; Convergents("3.14159") ->
+// Examples: Best("3.14159", {"100"}) -> 311/99; Best("pi", {"1000"}) ->
+// 355/113; Convergents("3.14159") ->
 // 3/1 22/7 333/106 355/113 9208/2931 9563/3044 76149/24239;
 // Simplest("3.14159", "1e-4") -> 333/106; Grid("0.3", "16") -> 5/16.
 #pragma once
