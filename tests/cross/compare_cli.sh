@@ -32,6 +32,8 @@ table=(
   "--bogus"
   "--version"
   "--help"
+  "--best --max-den=10^6 --format=json 2^10/3 1_000_000/7 0x1.921fb54442d18p+1 binary64(0.1) binary32(1/3) -22/7"
+  "--convergents --max-den=10^17 --mixed binary64(0.1) sqrt(9/4) 8^(2/3) -root(27/8,3) abs(-2.5)"
   "--best --max-den=1000 pi sqrt(2) 2^(7/12) log(2) e phi tau"
   "--convergents --max-den=10^20 --format=json pi exp(-3) atan2(1,-2)"
   "--exact --max-den=1000 --format=tsv sin(1) cos(1)^3 tanh(1/2)"
