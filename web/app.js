@@ -131,8 +131,10 @@ function questionFromPage() {
 const syntaxOf = {
   list: "Reads digits with at most one . or , (3.14159, 3,5, .5), as the lists do, but refuses a text with"
     + " anything else in it: a sign, a blank, an exponent, a second separator.",
-  query: "Reads a sign, digits with one . or , and an exponent (-2.5e-3), a repeating group (0.1(6) is 1/6),"
-    + " a fraction (22/7) or a continued fraction ([3; 7, 16]), blanks around it allowed.",
+  query: "Reads an expression: numbers with a sign, one . or , and an exponent (-2.5e-3), a repeating group"
+    + " (0.1(6) is 1/6), a fraction (22/7), a mixed number (2 11/16), a continued fraction ([3; 7, 16]) or a"
+    + " hexadecimal float (0x1.8p-3); + - * / ^ and brackets (2^10/3); the constants pi, e, phi and tau; and"
+    + " functions such as sqrt(2), root(x, n), exp, ln, log(x, b), sin, atan2(y, x) and binary64(0.1).",
 };
 
 // The text the lists read: the digits and one separator from the start,
