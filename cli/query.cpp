@@ -333,18 +333,6 @@ void SolveQuery(QueryAnswer& answer, std::string_view kept, std::uint64_t length
     }
 }
 
-std::string MixedNumberText(const Fraction& fraction)
-{
-    if (fraction.q == 1) return fraction.p.str();
-    const bool negative = fraction.p < 0;
-    const Integer magnitude = negative ? Integer(-fraction.p) : fraction.p;
-    const Integer whole = magnitude / fraction.q;
-    const Integer rest = magnitude % fraction.q;
-    std::string out = negative ? "-" : "";
-    if (whole != 0) out += whole.str() + " ";
-    return out + rest.str() + "/" + fraction.q.str();
-}
-
 namespace {
 
 using RowTexts = QueryRowTexts;
@@ -375,7 +363,7 @@ void FillTexts(RowTexts& row, const Fraction& c, const Fraction& x, const Option
     row.p = c.p.str();
     row.q = c.q.str();
     row.fraction = exact::FractionText(c);
-    if (options.query.mixed) row.mixed = MixedNumberText(c);
+    if (options.query.mixed) row.mixed = exact::MixedNumberText(c);
     FillFigures(row, c, x, options, separator);
     if (options.cf) row.cf = exact::ContinuedFractionText(c);
 }
@@ -394,7 +382,7 @@ void FillTexts(RowTexts& row, const exact::FastFraction& c, const exact::FastFra
     AssignDecimal(row.p, c.p);
     AssignDecimal(row.q, c.q);
     row.fraction.assign(row.p).append(" / ").append(row.q);
-    if (options.query.mixed) row.mixed = MixedNumberText(exact::ToExact(c));
+    if (options.query.mixed) row.mixed = exact::MixedNumberText(exact::ToExact(c));
     try {
         row.error = exact::FastErrorText(c, x, separator);
         std::optional<std::string> ppm = exact::FastPpmText(c, x, separator);

@@ -97,7 +97,4 @@ void AppendQueryHeaderRow(std::string& out, const Options& options);
 void AppendQueryRendering(std::string& out, const QueryAnswer& answer, const Options& options, bool first,
                           char separator);
 
-// "2 11/16", "-2 5/8", "5/16", "3": the mixed number of a fraction.
-std::string MixedNumberText(const exact::Fraction& fraction);
-
 }  // namespace rationary::cli

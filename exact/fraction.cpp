@@ -149,6 +149,18 @@ std::vector<Integer> ContinuedFraction(const Fraction& a)
     return terms;
 }
 
+std::string MixedNumberText(const Fraction& fraction)
+{
+    if (fraction.q == 1) return fraction.p.str();
+    const bool negative = fraction.p < 0;
+    const Integer magnitude = negative ? Integer(-fraction.p) : fraction.p;
+    const Integer whole = magnitude / fraction.q;
+    const Integer rest = magnitude % fraction.q;
+    std::string out = negative ? "-" : "";
+    if (whole != 0) out += whole.str() + " ";
+    return out + rest.str() + "/" + fraction.q.str();
+}
+
 std::string ContinuedFractionText(const Fraction& a)
 {
     const std::vector<Integer> terms = ContinuedFraction(a);

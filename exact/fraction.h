@@ -59,6 +59,9 @@ std::string ValueText(const Fraction& a);
 // "p / q", as the window's fraction list writes a fraction (always with
 // its denominator).
 std::string FractionText(const Fraction& a);
+// "2 11/16", "-2 5/8", "5/16", "3": the mixed number of a, as --mixed
+// writes it (and the exact syntax reads it back).
+std::string MixedNumberText(const Fraction& a);
 
 // The continued fraction of a: for a >= 0 the regular one [a0; a1, ...]
 // (a_i >= 1 for i >= 1, the last term above 1 unless it is the only one);

@@ -30,19 +30,6 @@ Fraction ReadBack(const std::string& text)
     return std::get<Fraction>(parsed);
 }
 
-// "2 11/16", "-2 5/8", "5/16", "3", as --mixed writes it.
-std::string Mixed(const Fraction& x)
-{
-    const bool negative = x.p < 0;
-    const Integer magnitude = negative ? Integer(-x.p) : x.p;
-    const Integer whole = magnitude / x.q;
-    const Integer rest = magnitude % x.q;
-    std::string out = negative ? "-" : "";
-    if (rest == 0) return out + whole.str();
-    if (whole != 0) out += whole.str() + " ";
-    return out + rest.str() + "/" + x.q.str();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -72,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(ReadBack(valueText) == x);
     Require(ReadBack(FractionText(x)) == x);
     Require(ReadBack(ContinuedFractionText(x)) == x);
-    Require(ReadBack(Mixed(x)) == x);
+    Require(ReadBack(MixedNumberText(x)) == x);
 
     // The same value in brackets, negated and beside "+ 0", while the text
     // stays inside the limits.
