@@ -10,7 +10,23 @@ Fraction HalfWidth(const Enclosure& x) { return Multiply(Subtract(x.hi, x.lo), F
 // The fraction with the smallest denominator in [lo, hi].
 Fraction SimplestInside(const Enclosure& x) { return Simplest(Midpoint(x), HalfWidth(x), Side::Either); }
 
-std::string MayBe(const Enclosure& x) { return "may be exactly " + ValueText(SimplestInside(x)); }
+// A fraction named in a reason: its text, or, past a few hundred digits
+// (a number larger than the precision resolves to a unit), its length
+// alone: the digits would cost more than the query, and say nothing.
+std::string Named(const Fraction& f)
+{
+    constexpr unsigned kLongest = 700;  // bits, about 210 digits
+    const unsigned pBits = f.p == 0 ? 0 : static_cast<unsigned>(msb(abs(f.p))) + 1;
+    const unsigned qBits = static_cast<unsigned>(msb(f.q)) + 1;
+    if (pBits + qBits <= kLongest) return ValueText(f);
+    // bits * log10(2), one less or one more than the count of digits.
+    const auto digits = [](unsigned bits) { return static_cast<unsigned long long>(bits * 0.30103) + 1; };
+    std::string out = "a fraction of about " + std::to_string(digits(pBits));
+    if (f.q != 1) out += " / " + std::to_string(digits(qBits));
+    return out + " digits";
+}
+
+std::string MayBe(const Enclosure& x) { return "may be exactly " + Named(SimplestInside(x)); }
 
 // Whether no fraction with a denominator <= bound lies in [lo, hi].
 bool ClearOf(const Enclosure& x, const Integer& bound) { return SimplestInside(x).q > bound; }
@@ -105,7 +121,7 @@ Decision<Fraction> DecideGrid(const Enclosure& x, const Integer& denominator, Si
 {
     Fraction low = Grid(x.lo, denominator, side), high = Grid(x.hi, denominator, side);
     if (low == high) return Answer(std::move(low));
-    return Undecided<Fraction>(MayBe(x) + ", between " + ValueText(low) + " and " + ValueText(high));
+    return Undecided<Fraction>(MayBe(x) + ", between " + Named(low) + " and " + Named(high));
 }
 
 Decision<FractionList> DecideHurwitz(const Enclosure& x, const Bounds& bounds)

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Builds the engine fuzzer (or, with --exact, the exact core's; with
-# --expression, the exact expression syntax's) with clang (in
+# --expression, the exact expression syntax's; with --real, the real
+# numbers') with clang (in
 # build-fuzz) and runs it for the given number of seconds, on one core, on a
 # copy of the committed seed corpus in a scratch folder: the committed corpus
 # never grows. A crash leaves its reproducer in the scratch folder's artifacts
 # and makes the script fail.
-#   fuzz/run-fuzz.sh [--exact | --expression] <seconds>
+#   fuzz/run-fuzz.sh [--exact | --expression | --real] <seconds>
 # RATIONARY_FUZZ_BUILD overrides the build folder, RATIONARY_FUZZ_RUN the
 # scratch folder; extra arguments after the seconds go to the fuzzer.
 set -euo pipefail
@@ -18,9 +19,12 @@ if [ "${1:-}" = --exact ]; then
 elif [ "${1:-}" = --expression ]; then
   target=fuzz_expression corpus=expression-corpus dict=expression.dict max_len=400
   shift
+elif [ "${1:-}" = --real ]; then
+  target=fuzz_real corpus=real-corpus dict=real.dict max_len=200
+  shift
 fi
 if [ $# -lt 1 ] || ! [[ "$1" =~ ^[0-9]+$ ]]; then
-  echo "usage: $0 [--exact | --expression] <seconds> [libFuzzer options...]" >&2
+  echo "usage: $0 [--exact | --expression | --real] <seconds> [libFuzzer options...]" >&2
   exit 2
 fi
 seconds="$1"; shift
