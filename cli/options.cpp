@@ -209,6 +209,7 @@ Command ParseArguments(const std::vector<std::string_view>& arguments)
         }
     }
     if (auto error = CheckQueryOptions(options.query, options.lenient)) return UsageError{std::move(*error)};
+    options.query.valueDigits = options.format == Format::Json;
     return options;
 }
 

@@ -308,7 +308,8 @@ void SolveQuery(QueryAnswer& answer, std::string_view kept, std::uint64_t length
             answer.solved.fractions.clear();
             return;
         }
-        auto figures = exact::FiguresOfReal(x.Real(), answer.solved, query.kind == QueryKind::Exact, query.maxBits);
+        auto figures = exact::FiguresOfReal(x.Real(), answer.solved, query.kind == QueryKind::Exact, query.valueDigits,
+                                            query.maxBits);
         if (auto* refusal = std::get_if<exact::Refusal>(&figures)) {
             refuse(refusal->message);
             answer.read = false;

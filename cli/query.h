@@ -29,6 +29,7 @@ struct QueryOptions {
     exact::Tolerance tolerance;                     // --tolerance
     exact::Integer gridDenominator = 1;             // --grid
     std::int64_t maxBits = exact::kDefaultMaxBits;  // --max-bits
+    bool valueDigits = false;                       // a real number's 40 digits (json's "value")
     std::vector<std::string> queryNames;            // the query options given, in order
     std::vector<std::string> modifierNames;         // the modifiers given, in order
     // The query as the exact core answers it (set by CheckQueryOptions).

@@ -66,6 +66,8 @@ Decision<Fraction> DecideSimplest(const Enclosure& x, const Fraction& tolerance,
 Decision<Fraction> DecideGrid(const Enclosure& x, const Integer& denominator, Side side);
 Decision<FractionList> DecideHurwitz(const Enclosure& x, const Bounds& bounds);
 
+// The first precision Refine tries, in bits.
+inline constexpr std::int64_t kFirstBits = 64;
 // The default bound on the working precision of Refine, in bits.
 inline constexpr std::int64_t kDefaultMaxBits = 65536;
 // The largest bound it may be given: the real functions' largest precision.
@@ -83,7 +85,7 @@ Decision<T> Refine(const std::function<real::Interval(real::Context&)>& value,
                    const std::function<Decision<T>(const Enclosure&)>& decide, std::int64_t maxBits)
 {
     Decision<T> last;
-    for (std::int64_t bits = 64;; bits *= 2) {
+    for (std::int64_t bits = kFirstBits;; bits *= 2) {
         const std::int64_t precision = bits < maxBits ? bits : maxBits;
         real::Context context(precision);
         try {

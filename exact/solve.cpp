@@ -52,13 +52,14 @@ std::variant<Number, Refusal> ReadTree(std::string_view text)
         notRational = std::move(refusal.message);
     }
     // A domain error or a magnitude that no precision mends is said now.
+    std::optional<real::Interval> first;
     try {
-        real::Context context(64);
-        (void)Enclose(*tree, context);
+        real::Context context(kFirstBits);
+        first = Enclose(*tree, context);
     } catch (const RealError& e) {
         if (!e.Undecided()) return Refusal{e.what(), e.Position()};
     }
-    return Number(RealNumber{std::move(tree), std::move(notRational)});
+    return Number(RealNumber{std::move(tree), std::move(notRational), std::move(first)});
 }
 
 }  // namespace
@@ -211,9 +212,19 @@ void SolveReal(const RealNumber& x, const Query& query, Answer& answer)
     answer.bits = 0;
     answer.undecided.reset();
     answer.refusal.reset();
+    answer.enclosure.reset();
     const Expression& tree = *x.tree;
-    const std::function<real::Interval(real::Context&)> value = [&tree](real::Context& context) {
-        return Enclose(tree, context);
+    // The enclosures are the same at the same precision: the one made when
+    // x was read is taken again, and the last one is kept for the figures.
+    std::optional<real::Interval> last;
+    const std::function<real::Interval(real::Context&)> value = [&](real::Context& context) {
+        if (context.Precision() == kFirstBits && x.first) {
+            last = *x.first;
+        } else {
+            last.reset();
+            last = Enclose(tree, context);
+        }
+        return *last;
     };
     const Bounds& bounds = query.Limits();
     const std::int64_t maxBits = query.MaxBits();
@@ -281,10 +292,11 @@ void SolveReal(const RealNumber& x, const Query& query, Answer& answer)
         answer.cut = false;
         answer.refusal = Refusal{e.what(), e.Position()};
     }
+    if (answer.bits != 0) answer.enclosure = std::move(last);
 }
 
 std::variant<RealFigures, std::string, Refusal> FiguresOfReal(const RealNumber& x, const Answer& answer, bool hurwitz,
-                                                              std::int64_t maxBits)
+                                                              bool digits, std::int64_t maxBits)
 {
     // Each figure of a fraction c is a rounding (monotone) of a function of
     // x that is monotone over an interval clear of c and of 0: c - x, the
@@ -295,12 +307,12 @@ std::variant<RealFigures, std::string, Refusal> FiguresOfReal(const RealNumber& 
     // of every number between, x's own: lo stands for x in all of them.
     // Likewise the 40 digits, when both ends round to them.
     std::string why = "its digits";
-    for (std::int64_t bits = std::max<std::int64_t>(64, answer.bits);; bits *= 2) {
+    for (std::int64_t bits = std::max(kFirstBits, answer.bits);; bits *= 2) {
         const std::int64_t precision = std::min(bits, maxBits);
         real::Context context(precision);
         real::Interval enclosure;
         try {
-            enclosure = Enclose(*x.tree, context);
+            enclosure = precision == answer.bits && answer.enclosure ? *answer.enclosure : Enclose(*x.tree, context);
         } catch (const RealError& e) {
             if (!e.Undecided()) return Refusal{e.what(), e.Position()};
             why = e.what();
@@ -316,12 +328,13 @@ std::variant<RealFigures, std::string, Refusal> FiguresOfReal(const RealNumber& 
                                  AgreeingDecimals(ends.lo, c) == AgreeingDecimals(ends.hi, c)));
             if (!same) why = "may be exactly " + ValueText(c);
         }
-        std::optional<real::Digits> digits;
+        if (same && !digits) return RealFigures{ends.lo, {}, precision};
+        std::optional<real::Digits> value;
         if (same) {
-            digits = real::SignificantDigits(enclosure, kValueDigits);
-            if (!digits) why = "its digits may be those of 0";
+            value = real::SignificantDigits(enclosure, kValueDigits);
+            if (!value) why = "its digits may be those of 0";
         }
-        if (same && digits) return RealFigures{ends.lo, real::ScientificText(*digits), precision};
+        if (same && value) return RealFigures{ends.lo, real::ScientificText(*value), precision};
         if (precision >= maxBits) return why;
     }
 }

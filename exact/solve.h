@@ -35,6 +35,9 @@ namespace rationary::exact {
 struct RealNumber {
     std::shared_ptr<const Expression> tree;
     std::string notRational;
+    // Its enclosure at the first precision a query tries (64 bits), made
+    // when it was read: the query starts from it rather than again.
+    std::optional<real::Interval> first;
 };
 
 // A number read for the queries: its exact value, held in machine words
@@ -138,6 +141,8 @@ struct Answer {
     // number that only the 64-bit enclosure left possibly positive): the
     // number is refused, the fractions empty.
     std::optional<Refusal> refusal;
+    // The enclosure at bits that decided, for the figures to start from.
+    std::optional<real::Interval> enclosure;
     std::size_t Size() const { return inWords ? fastFractions.size() : fractions.size(); }
 };
 
@@ -178,9 +183,11 @@ Figures FiguresOf(const Number& x, const Answer& answer, std::size_t index, char
 // A real number as its answer's rows show it: a fraction that stands for
 // it in the figures of every fraction of the answer (error, ppm and with
 // hurwitz the ratio and the agreeing decimals: the same texts as x's own),
-// its first 40 significant digits correctly rounded ("3.141592653..."),
-// and the precision that fixed them; or why none up to maxBits did; or the
-// refusal of a domain error a higher precision showed certain.
+// with digits its first 40 significant digits correctly rounded
+// ("3.141592653..."; they may need more bits than the figures, so they are
+// left empty unless asked for), and the precision that fixed them; or why
+// none up to maxBits did; or the refusal of a domain error a higher
+// precision showed certain.
 struct RealFigures {
     Fraction standIn;
     std::string digits;
@@ -188,6 +195,6 @@ struct RealFigures {
 };
 inline constexpr int kValueDigits = 40;
 std::variant<RealFigures, std::string, Refusal> FiguresOfReal(const RealNumber& x, const Answer& answer, bool hurwitz,
-                                                              std::int64_t maxBits);
+                                                              bool digits, std::int64_t maxBits);
 
 }  // namespace rationary::exact

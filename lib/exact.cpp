@@ -195,7 +195,7 @@ std::vector<ExactRow> HurwitzExact(std::string_view x, std::string_view maxDenom
     // every printed digit (exact::FiguresOfReal).
     std::optional<exact::Number> standIn;
     if (number.IsReal()) {
-        auto figures = exact::FiguresOfReal(number.Real(), answer, true, exact::kDefaultMaxBits);
+        auto figures = exact::FiguresOfReal(number.Real(), answer, true, false, exact::kDefaultMaxBits);
         if (const auto* refusal = std::get_if<exact::Refusal>(&figures)) throw InputError(NotANumber(*refusal));
         if (const auto* why = std::get_if<std::string>(&figures)) Undecided(x, *why);
         standIn.emplace(std::get<exact::RealFigures>(std::move(figures)).standIn);

@@ -96,11 +96,17 @@ int Compare(const Dyadic& a, const Dyadic& b)
     const std::int64_t ta = a.TopBit(), tb = b.TopBit();
     if (ta != tb) return (ta < tb) == (sa > 0) ? -1 : 1;
     // Equal top bits: the exponents differ by no more than the mantissas'
-    // lengths, so aligning them costs no more than the operands.
-    const std::int64_t e = std::min(a.Exponent(), b.Exponent());
-    const Integer ma = a.Mantissa() << static_cast<unsigned>(a.Exponent() - e);
-    const Integer mb = b.Mantissa() << static_cast<unsigned>(b.Exponent() - e);
-    return ma < mb ? -1 : (ma == mb ? 0 : 1);
+    // lengths, so aligning them costs no more than the operands. Only the
+    // one with the larger exponent is shifted (the other is not copied).
+    int c = 0;
+    if (a.Exponent() == b.Exponent()) {
+        c = a.Mantissa().compare(b.Mantissa());
+    } else if (a.Exponent() > b.Exponent()) {
+        c = Integer(a.Mantissa() << static_cast<unsigned>(a.Exponent() - b.Exponent())).compare(b.Mantissa());
+    } else {
+        c = a.Mantissa().compare(Integer(b.Mantissa() << static_cast<unsigned>(b.Exponent() - a.Exponent())));
+    }
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
 Dyadic Negate(Dyadic a) { return Dyadic(-a.Mantissa(), a.Exponent()); }
