@@ -59,6 +59,20 @@ std::variant<Number, Refusal> ReadTree(std::string_view text)
     } catch (const RealError& e) {
         if (!e.Undecided()) return Refusal{e.what(), e.Position()};
     }
+    if (first && !first->ContainsZero()) {
+        // Both ends have the sign of the value: the nearer one to 0 bounds
+        // it from below, the farther one from above.
+        const bool positive = first->Sign() > 0;
+        const real::Dyadic& nearer = positive ? first->Lo() : first->Hi();
+        const real::Dyadic& farther = positive ? first->Hi() : first->Lo();
+        const std::string limit = std::to_string(kMaxRealMagnitude);
+        if (nearer.TopBit() >= kMaxRealMagnitude) {
+            return Refusal{"too large: the value exceeds 2^" + limit + " (some 78,900 digits)", 1};
+        }
+        if (farther.TopBit() < -kMaxRealMagnitude) {
+            return Refusal{"too small: the value is not 0 and below 2^-" + limit + " in magnitude", 1};
+        }
+    }
     return Number(RealNumber{std::move(tree), std::move(notRational), std::move(first)});
 }
 

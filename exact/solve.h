@@ -74,13 +74,22 @@ private:
 
 using NumberResult = std::variant<Number, Refusal>;
 
+// The magnitudes a real number may have, as powers of two: 2^-262144 to
+// 2^262144 (some 78,900 digits either way), or 0. Its steps may reach the
+// real functions' own range (2^+-67108864: exp(1e6) / exp(999999) is e);
+// but the queries decide on fractions whose denominators the value's
+// magnitude sets, whose work grows with its square: a value of a million
+// bits took seconds.
+inline constexpr std::int64_t kMaxRealMagnitude = 262144;
+
 // The text in the exact syntax (parse.h) with the real constants and
 // functions (real_evaluate.h): a plain decimal or fraction is read straight
 // into words, anything else through the expression parser and the exact
 // evaluator; a tree whose value is not rational by construction (pi,
 // sqrt(2)) is kept as a real number, once its enclosure at the first
-// precision shows no certain domain error (ln(0), asin(2)) nor a magnitude
-// beyond the real functions' range (exp(exp(100))). The refusal is the
+// precision shows no certain domain error (ln(0), asin(2)), no magnitude
+// beyond the real functions' range (exp(exp(100))) and none beyond
+// kMaxRealMagnitude (exp(200000), exp(-200000)). The refusal is the
 // parser's, the exact evaluator's or the real one's.
 NumberResult ReadNumber(std::string_view text);
 // The same into a Number kept from one text to the next: nothing when it
