@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
 
 #include "describe.h"
 #include "evaluate.h"
@@ -349,6 +351,48 @@ std::variant<RealFigures, std::string, Refusal> FiguresOfReal(const RealNumber& 
             if (!value) why = "its digits may be those of 0";
         }
         if (same && value) return RealFigures{ends.lo, real::ScientificText(*value), precision};
+        if (precision >= maxBits) return why;
+    }
+}
+
+namespace {
+
+// The nearest double to an exact value, ties to even.
+double NearestDouble(const Fraction& v)
+{
+    const std::optional<Fraction> nearest = NearestBinary(v, 53, -1022, 1023);
+    if (!nearest) return v.p < 0 ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    // p / 2^k with |p| < 2^53: both convert exactly, and so does the
+    // power of two applied (the double is representable).
+    const long long k = nearest->q == 1 ? 0 : static_cast<long long>(msb(nearest->q));
+    return std::ldexp(nearest->p.convert_to<double>(), static_cast<int>(-k));
+}
+
+}  // namespace
+
+std::variant<double, std::string, Refusal> DifferenceAsDouble(const Number& x, const Fraction& c,
+                                                               std::int64_t maxBits)
+{
+    if (!x.IsReal()) return NearestDouble(Subtract(c, x.Exact()));
+    const RealNumber& real = x.Real();
+    // Rounding to doubles is monotone: when c - hi and c - lo round to the
+    // same double, so does c - x, which lies between them.
+    std::string why;
+    for (std::int64_t bits = kFirstBits;; bits *= 2) {
+        const std::int64_t precision = std::min(bits, maxBits);
+        try {
+            real::Context context(precision);
+            const Enclosure ends =
+                FromInterval(precision == kFirstBits && real.first ? *real.first : Enclose(*real.tree, context));
+            const double atHi = NearestDouble(Subtract(c, ends.hi));
+            if (atHi == NearestDouble(Subtract(c, ends.lo))) return atHi;
+            why = Compare(ends.lo, c) <= 0 && Compare(c, ends.hi) <= 0
+                      ? "may be exactly " + ValueText(c)
+                      : "its error may lie halfway between two doubles";
+        } catch (const RealError& e) {
+            if (!e.Undecided()) return Refusal{e.what(), e.Position()};
+            why = e.what();
+        }
         if (precision >= maxBits) return why;
     }
 }

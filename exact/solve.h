@@ -206,4 +206,17 @@ inline constexpr int kValueDigits = 40;
 std::variant<RealFigures, std::string, Refusal> FiguresOfReal(const RealNumber& x, const Answer& answer, bool hurwitz,
                                                               bool digits, std::int64_t maxBits);
 
+// c - x as the nearest double, ties to even (an infinity past the largest
+// double): for a number with an exact value, that of c - x; for a real
+// number, from its enclosures refined (from 64 bits up to maxBits) until
+// both ends give the same double, so that it is the rounding of the real
+// c - x itself; or why none did ("may be exactly 2/1": c may be x), or the
+// refusal of a domain error a higher precision showed certain.
+// Examples: DifferenceAsDouble(1/10, 0) is -0.1 (the double nearest to
+// -1/10); DifferenceAsDouble(pi, 355/113) is 2.667641890624223e-07;
+// DifferenceAsDouble(sqrt(2)^2, 2) is 0 once the enclosures are narrower
+// than the least double (1100 bits), and "may be exactly 2" below that.
+std::variant<double, std::string, Refusal> DifferenceAsDouble(const Number& x, const Fraction& c,
+                                                               std::int64_t maxBits);
+
 }  // namespace rationary::exact

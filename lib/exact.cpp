@@ -97,6 +97,23 @@ Fraction ParseNumber(std::string_view x)
     return Texts(number.Exact());
 }
 
+double ErrorOf(std::string_view x, const Fraction& c)
+{
+    const exact::Number number = Read(x);
+    const exact::ParseResult fraction = exact::ParseNumber(c.p + "/" + c.q);
+    if (const auto* refusal = std::get_if<exact::Refusal>(&fraction)) {
+        throw InputError("the fraction " + c.p + "/" + c.q + " is not one: " + refusal->message);
+    }
+    auto error = exact::DifferenceAsDouble(number, std::get<exact::Fraction>(fraction), exact::kDefaultMaxBits);
+    if (const auto* refusal = std::get_if<exact::Refusal>(&error)) throw InputError(NotANumber(*refusal));
+    if (const auto* why = std::get_if<std::string>(&error)) {
+        throw InputError("cannot decide within " + std::to_string(exact::kDefaultMaxBits) +
+                         " bits: the error of its answer: " +
+                         (why->starts_with("may be") || why->starts_with("its ") ? std::string(x) + " " + *why : *why));
+    }
+    return std::get<double>(error);
+}
+
 std::optional<Fraction> Best(std::string_view x, const Bounds& bounds)
 {
     // The number first: a text that is no number is the first thing to say.

@@ -221,16 +221,14 @@ double ErrorOf(const XValue& x, const Answer1& c)
         // taken out comes back without a second rounding.
         if (Quotient(static_cast<Wide>(n < 0 ? -n : n), d, n < 0, out)) return std::ldexp(out, -twos);
     }
-    BigInt xp;
-    BigInt xq;
-    if (x.small) {
-        xp = x.a;
-        xq = x.b;
-    } else {
-        const Fraction value = ParseNumber(x.text);
-        xp = BigOf(value.p);
-        xq = BigOf(value.q);
+    if (!x.small) {
+        // x read again from its text by the library, which rounds the exact
+        // difference once, a real number's (pi) from its enclosures.
+        return rationary::ErrorOf(x.text, c.small ? Fraction{std::to_string(c.p), std::to_string(c.q)}
+                                                  : Fraction{c.bigP, c.bigQ});
     }
+    const BigInt xp = x.a;
+    const BigInt xq = x.b;
     const BigInt cp = c.small ? BigInt(c.p) : BigOf(c.bigP);
     const BigInt cq = c.small ? BigInt(c.q) : BigOf(c.bigQ);
     return Quotient(BigInt(cp * xq - xp * cq), BigInt(cq * xq));

@@ -648,10 +648,16 @@ x).
         const rationary::Side side = SideOf(below, above);
         return Fractions().Make(Released([&] { return rationary::Grid(text, on, side); }));
     });
-    // x exactly, as a Fraction (for the error of a scalar answer).
+    // x exactly, as a Fraction.
     m.def("_exact", [](const py::handle& x, const char* function) {
         const std::string text = ExactText(x, function);
         return Fractions().Make(Released([&] { return rationary::ParseNumber(text); }));
+    });
+    // c - x as the nearest double (the error of a scalar answer c, given as
+    // its numerator and denominator texts), a real number's too.
+    m.def("_error", [](const py::handle& x, const std::string& p, const std::string& q, const char* function) {
+        const std::string text = ExactText(x, function);
+        return Released([&] { return rationary::ErrorOf(text, rationary::Fraction{p, q}); });
     });
 
     rationary::python::DefineArrays(m);

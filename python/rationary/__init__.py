@@ -61,11 +61,13 @@ def _is_array(*values):
 
 
 def _with_error(x, answer, function):
-    """answer (a Fraction, None or a list of them) with its error c - x."""
-    exact = _rationary._exact(x, function)
+    """answer (a Fraction, None or a list of them) with its error c - x,
+    rounded once from the exact difference (a real number's too)."""
+    def error(c):
+        return _rationary._error(x, str(c.numerator), str(c.denominator), function)
     if isinstance(answer, list):
-        return answer, [float(c - exact) for c in answer]
-    return answer, (float("nan") if answer is None else float(answer - exact))
+        return answer, [error(c) for c in answer]
+    return answer, (float("nan") if answer is None else error(answer))
 
 
 def _convergents_of(x, max_den):

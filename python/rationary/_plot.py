@@ -209,9 +209,13 @@ def of_answer(answer):
     return ErrorPlot(f"The window's list for {text}" if text else "The window's list", points)
 
 
-def of_fractions(x, exact, fractions, kind_of, title, max_den=None):
-    """A list of fractions against x (exact, a Fraction): kind_of(fraction) names each one's kind."""
-    points = [Point(f.numerator, f.denominator, abs(float(Fraction(f) - exact)), kind_of(f)) for f in fractions]
+def of_fractions(x, fractions, kind_of, title, max_den=None, function="plot"):
+    """A list of fractions against x: kind_of(fraction) names each one's kind. Each error is c - x rounded once,
+    a real number's (pi) too."""
+    from . import _rationary
+    points = [Point(f.numerator, f.denominator,
+                    abs(_rationary._error(x, str(f.numerator), str(f.denominator), function)), kind_of(f))
+              for f in fractions]
     return ErrorPlot(title, points, max_den)
 
 
@@ -225,16 +229,14 @@ class Fractions(list):
 
     def error_plot(self):
         """The ErrorPlot of these fractions against x."""
-        from . import _rationary
-        exact = _rationary._exact(self._x, self._query)
         convergents = set(self._kinds(self._x, self._max_den)) if self._kinds else set()
         kind = {"convergents": "convergent", "semiconvergents": "semiconvergent", "best_all": "best"}[self._query]
 
         def kind_of(f):
             return "convergent" if f in convergents else kind
 
-        return of_fractions(self._x, exact, self, kind_of, f"{self._query}({self._x!r}, max_den={self._max_den})",
-                            self._max_den)
+        return of_fractions(self._x, self, kind_of, f"{self._query}({self._x!r}, max_den={self._max_den})",
+                            self._max_den, self._query)
 
     def _repr_svg_(self):
         return self.error_plot().svg()
@@ -253,8 +255,8 @@ class ExactRows(list):
     def error_plot(self):
         """The ErrorPlot of the rows against x."""
         from . import _rationary
-        exact = _rationary._exact(self._x, "hurwitz")
-        points = [Point(row.p, row.q, abs(float(Fraction(row.p, row.q) - exact)), "listed") for row in self]
+        points = [Point(row.p, row.q, abs(_rationary._error(self._x, str(row.p), str(row.q), "hurwitz")), "listed")
+                  for row in self]
         return ErrorPlot(f"hurwitz({self._x!r}, exact=True, max_den={self._max_den})", points, self._max_den)
 
     def _repr_svg_(self):

@@ -85,13 +85,14 @@ library_dir=$(sed -n 's/^libdir=//p' "$build/lib/rationary.pc")
 consume build-tree "$build/lib" "-DRationary_DIR=$build/lib" "LD_LIBRARY_PATH="
 
 # The library exports its interface under RATIONARY_1 (and the names added
-# since under RATIONARY_1.1 and 1.2) and keeps the rest (the standard library's
+# since under RATIONARY_1.1, 1.2 and 1.3) and keeps the rest (the standard library's
 # instantiations above all) to itself.
 exported=$(nm -D --defined-only --with-symbol-versions "$library/librationary.so.1")
 grep -q 'Hurwitz.*@@RATIONARY_1$' <<<"$exported" || fail "Hurwitz is not exported under RATIONARY_1"
 grep -q 'BestOfRatio.*@@RATIONARY_1\.1$' <<<"$exported" || fail "BestOfRatio is not exported under RATIONARY_1.1"
 grep -q 'PlainNumberRefusal.*@@RATIONARY_1\.2$' <<<"$exported" || fail "PlainNumberRefusal is not exported under RATIONARY_1.2"
-if grep -E ' [TWDBVR] ' <<<"$exported" | grep -vE '@@RATIONARY_(1|1\.1|1\.2|PRIVATE_1)$'; then
+grep -q 'ErrorOf.*@@RATIONARY_1\.3$' <<<"$exported" || fail "ErrorOf is not exported under RATIONARY_1.3"
+if grep -E ' [TWDBVR] ' <<<"$exported" | grep -vE '@@RATIONARY_(1|1\.1|1\.2|1\.3|PRIVATE_1)$'; then
   fail "symbols exported outside the library's versions"
 fi
 echo "the pkg-config and find_package consumers print the 3.14159 list"

@@ -306,3 +306,34 @@ def test_a_cut_list_says_where_it_is_cut():
     with pytest.warns(RuntimeWarning, match="cut after 10000 fractions"):
         index, p, q = rationary.semiconvergents([0.1, 0.5])
     assert index.tolist().count(0) == 10000 and index.tolist().count(1) == len(rationary.semiconvergents(0.5))
+
+
+# 60 digits of each: enough for the double nearest to each error below.
+REAL_DIGITS = {
+    "pi": "3.14159265358979323846264338327950288419716939937510582097494459",
+    "sqrt(2)": "1.41421356237309504880168872420969807856967187537694807317667974",
+    "exp(1)": "2.71828182845904523536028747135266249775724709369995957496696763",
+    "-ln(2)": "-0.693147180559945309417232121458176568075500134360255254120680009",
+}
+
+
+def test_real_numbers_in_arrays_answer_with_their_errors():
+    texts = np.array(list(REAL_DIGITS) + ["0.5"])
+    for max_den in [1000, 10 ** 6, 10 ** 12]:
+        p, q, error = rationary.best(texts, max_den, with_error=True, jobs=2)
+        for text, a, b, e in zip(texts.tolist(), p.tolist(), q.tolist(), error.tolist()):
+            c = Fraction(a, b)
+            assert rationary.best(text, max_den, with_error=True) == (c, e)
+            x = Fraction(REAL_DIGITS.get(text, text))
+            assert c == x.limit_denominator(max_den) and e == float(c - x), (text, max_den)
+    index, p, q, error = rationary.convergents(texts, max_den=10 ** 6, with_error=True)
+    for i, text in enumerate(texts.tolist()):
+        fractions, errors = rationary.convergents(text, max_den=10 ** 6, with_error=True)
+        rows = index == i
+        assert as_pairs(p[rows], q[rows]) == fractions and error[rows].tolist() == errors
+        assert errors == [float(c - Fraction(REAL_DIGITS.get(text, text))) for c in fractions]
+    # equal to its answer: every number its enclosures leave has the error 0
+    assert rationary.best("sqrt(2)^2", 10, with_error=True) == (Fraction(2), 0.0)
+    # an element that cannot be decided is named
+    with pytest.raises(ValueError, match=r"element \[1\]: cannot decide within 65536 bits: sqrt\(2\)\^2 may be"):
+        rationary.convergents(["pi", "sqrt(2)^2"], max_den=100)

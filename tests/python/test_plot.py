@@ -11,6 +11,9 @@ import pytest
 import rationary
 
 SVG = "{http://www.w3.org/2000/svg}"
+# 60 digits: the real numbers' errors below are the doubles nearest to theirs.
+PI = Fraction("3.14159265358979323846264338327950288419716939937510582097494459")
+SQRT2 = Fraction("1.41421356237309504880168872420969807856967187537694807317667974")
 
 
 def points_of(svg):
@@ -32,6 +35,8 @@ def points_of(svg):
     (lambda: rationary.convergents("3.14159", max_den=1000), Fraction("3.14159"), {"convergent"}),
     (lambda: rationary.semiconvergents(math.pi, max_den=200), Fraction(math.pi), {"convergent", "semiconvergent"}),
     (lambda: rationary.best_all("0.1(6)", max_den=50), Fraction(1, 6), {"convergent", "best"}),
+    (lambda: rationary.semiconvergents("pi", max_den=10 ** 5), PI, {"convergent", "semiconvergent"}),
+    (lambda: rationary.hurwitz("sqrt(2)", exact=True, max_den=1000), SQRT2, None),
 ])
 def test_the_points_are_the_answers_fractions(answer, x, kinds):
     got = answer()

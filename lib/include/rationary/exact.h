@@ -68,6 +68,18 @@ struct FractionList {
 // x read in the exact syntax, in lowest terms.
 RATIONARY_API Fraction ParseNumber(std::string_view x);
 
+// The error c - x of a fraction c for x as the nearest double, ties to even
+// (an infinity past the largest double): rounded once, from the exact
+// difference, for a real number too ("pi": from enclosures fine enough that
+// every number they leave rounds to the same double). Throws InputError
+// when x or c is no number, or when no enclosure up to 65536 bits tells
+// which double is nearest ("cannot decide within 65536 bits: the error of
+// its answer: ...").
+// Examples: ErrorOf("0.1", {"0"}) -> -0.1; ErrorOf("pi", {"355", "113"})
+// -> 2.667641890624223e-07; ErrorOf("sqrt(2)^2", {"2"}) -> 0 (the
+// enclosures hold 2, and every number they leave rounds to 0).
+RATIONARY_API double ErrorOf(std::string_view x, const Fraction& c);
+
 // The fraction closest to x within the bounds; with no bound on p and either
 // side exactly Python's Fraction(x).limit_denominator(maxDenominator).
 // Nothing when no fraction qualifies (possible only with a bound on p).
