@@ -370,8 +370,7 @@ double NearestDouble(const Fraction& v)
 
 }  // namespace
 
-std::variant<double, std::string, Refusal> DifferenceAsDouble(const Number& x, const Fraction& c,
-                                                               std::int64_t maxBits)
+std::variant<double, std::string, Refusal> DifferenceAsDouble(const Number& x, const Fraction& c, std::int64_t maxBits)
 {
     if (!x.IsReal()) return NearestDouble(Subtract(c, x.Exact()));
     const RealNumber& real = x.Real();

@@ -216,7 +216,6 @@ std::variant<RealFigures, std::string, Refusal> FiguresOfReal(const RealNumber& 
 // -1/10); DifferenceAsDouble(pi, 355/113) is 2.667641890624223e-07;
 // DifferenceAsDouble(sqrt(2)^2, 2) is 0 once the enclosures are narrower
 // than the least double (1100 bits), and "may be exactly 2" below that.
-std::variant<double, std::string, Refusal> DifferenceAsDouble(const Number& x, const Fraction& c,
-                                                               std::int64_t maxBits);
+std::variant<double, std::string, Refusal> DifferenceAsDouble(const Number& x, const Fraction& c, std::int64_t maxBits);
 
 }  // namespace rationary::exact

@@ -224,8 +224,8 @@ double ErrorOf(const XValue& x, const Answer1& c)
     if (!x.small) {
         // x read again from its text by the library, which rounds the exact
         // difference once, a real number's (pi) from its enclosures.
-        return rationary::ErrorOf(x.text, c.small ? Fraction{std::to_string(c.p), std::to_string(c.q)}
-                                                  : Fraction{c.bigP, c.bigQ});
+        return rationary::ErrorOf(
+            x.text, c.small ? Fraction{std::to_string(c.p), std::to_string(c.q)} : Fraction{c.bigP, c.bigQ});
     }
     const BigInt xp = x.a;
     const BigInt xq = x.b;
