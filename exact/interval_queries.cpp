@@ -80,7 +80,9 @@ Decision<FractionList> DecideBestAll(const Enclosure& x, const Bounds& bounds)
 
 Decision<FractionList> DecideConvergents(const Enclosure& x, const Bounds& bounds)
 {
-    if (!ClearOf(x, bounds.maxDenominator)) return Undecided<FractionList>(MayBe(x));
+    // Up to twice the bound: whether the last convergent within the bounds
+    // is followed by another one turns on a fraction beyond them (header).
+    if (!ClearOf(x, Integer(bounds.maxDenominator * 2))) return Undecided<FractionList>(MayBe(x));
     return Answer(Convergents(x.lo, bounds));
 }
 

@@ -15,14 +15,26 @@
 //    the outer one [lo - T, hi + T]: every number's window lies between them,
 //    so the simplest fraction of the outer one, lying in the inner one, is
 //    the simplest of each.
-//  - Convergents, semiconvergents and the Hurwitz list: no fraction with
-//    q <= maxDenominator lies in [lo, hi]. The Stern-Brocot path of x down to
+//  - Semiconvergents and the Hurwitz list: no fraction with q <=
+//    maxDenominator lies in [lo, hi]. The Stern-Brocot path of x down to
 //    those denominators is made of its comparisons with such fractions, the
-//    same then for every number of the interval, so are the expansions'
-//    common terms and every convergent and semiconvergent up to the bound.
+//    same then for every number of the interval, so is every fraction of the
+//    path within the bounds: the semiconvergents (p_{k-1} + j p_k)/(q_{k-1}
+//    + j q_k), j <= a_{k+1}, are those of the path that x lies beyond or on.
 //    Each Hurwitz test 5 (q |q x - p|)^2 < 1 must then hold at both ends
 //    (|q x - p| is convex in x: it holds on the whole interval) or fail at
 //    both (p/q lies outside the interval, so |q x - p| is monotone on it).
+//  - Convergents: no fraction with q <= 2 maxDenominator lies in [lo, hi].
+//    Whether the convergent after p_k/q_k, the last within the bounds so far,
+//    is within them too turns on a_{k+1} < m, where F_m = (p_{k-1} + m p_k) /
+//    (q_{k-1} + m q_k) is the first of the path beyond the bounds: on the side
+//    of F_m that x lies. F_{m-1} is within them, so F_m's denominator is at
+//    most maxDenominator + q_k <= 2 maxDenominator, and the path down to
+//    there is the same for every number of the interval. (The bound alone is
+//    not enough: sqrt(98888888888871) has 7455293324045/749706 as a
+//    semiconvergent and its next convergent beyond 10^6, while its 64-bit
+//    enclosure, free of fractions with q <= 10^6, also holds numbers whose
+//    convergent it is.)
 //  - Best approximations (BestAll): no fraction with q <= maxDenominator and
 //    no midpoint of two of them lies in [lo, hi] (the simplest fraction in
 //    it has q > 2 maxDenominator^2): every comparison of distances is then

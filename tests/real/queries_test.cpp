@@ -20,6 +20,7 @@ using exact::Fraction;
 using exact::FractionList;
 using exact::Integer;
 using real::Context;
+using real::Dyadic;
 using real::Interval;
 using Value = std::function<Interval(Context&)>;
 
@@ -95,6 +96,26 @@ TEST(RealQueries, ContinuedFractionsOfConstants)
         }
         EXPECT_LE(d.bits, 512) << k.name << ": decided only at " << d.bits << " bits";
     }
+}
+
+// The convergents up to a bound turn on fractions beyond it: this 64-bit
+// enclosure of sqrt(98888888888871) holds no fraction with q <= 10^6, yet
+// 7455293324045/749706 is a convergent of its lower end (the next partial
+// quotient 1) and only a semiconvergent of its upper end and of the number.
+TEST(RealQueries, ConvergentsTurnOnFractionsBeyondTheBound)
+{
+    const exact::Enclosure enclosure{exact::MakeFraction(Integer("170841588616659893"), Integer(1) << 34),
+                                     exact::MakeFraction(Integer("10933861671466233153"), Integer(1) << 40)};
+    const Bounds bounds{Power10(6), std::nullopt, exact::Side::Either};
+    ASSERT_NE(exact::Convergents(enclosure.lo, bounds).fractions, exact::Convergents(enclosure.hi, bounds).fractions);
+    EXPECT_FALSE(exact::DecideConvergents(enclosure, bounds).answer);
+    // Refined, the list is the number's: 14 convergents, the last 4820703048916/484771.
+    const Decision<FractionList> d =
+        ConvergentsOf([](Context& c) { return real::Sqrt(Interval(Dyadic(Integer("98888888888871"), 0)), c); },
+                      Power10(6), exact::kDefaultMaxBits);
+    ASSERT_TRUE(d.answer) << d.undecided;
+    ASSERT_EQ(d.answer->fractions.size(), 14u);
+    EXPECT_EQ(exact::ValueText(d.answer->fractions.back()), "4820703048916/484771");
 }
 
 // The best approximations of pi where floating point goes wrong: at
