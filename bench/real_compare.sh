@@ -12,9 +12,12 @@
 #  - mpmath: timed inside one Python process around evaluating each
 #    expression (compiled beforehand) at mp.dps = the same digits, and
 #    Fraction.limit_denominator of its exact binary value.
-# Every answer of the three is compared: at those precisions they agree.
-# Then gp at its default precision (38 digits) against rationary-cli at
-# 10^20 and 10^30: how many answers differ.
+# The answers are compared: mpmath's Fraction.limit_denominator answers
+# as --best does; gp's bestappr answers with the last convergent within the
+# bound (so where --best's answer is a semiconvergent they differ by
+# design), compared with --convergents' last one. Then gp at its default
+# precision (38 digits) against rationary-cli at 10^20 and 10^30: how many
+# answers differ from --convergents' last, and from --best's.
 #   bench/real_compare.sh [COUNT] [RATIONARY_CLI]
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -79,24 +82,47 @@ EOF
 
 differ() { paste "$1" "$2" | awk -F'\t' '$1 != $3 || $2 != $4' | wc -l; }
 
+# The last convergent of each number within the bound, as "p<TAB>q".
+last_convergents() {
+  local den=$1 out=$2
+  "$cli" --convergents --max-den="$den" --format=json <"$work/x.rationary" | /usr/bin/python3 -c '
+import json, sys
+for line in sys.stdin:
+    last = json.loads(line)["fractions"][-1]
+    print(last["p"], last["q"], sep="\t")' >"$out"
+}
+
 printf '%d expressions; wall seconds (rationary-cli: the whole process)\n\n' "$count"
-printf '%-10s %7s %14s %10s %12s %10s %12s %s\n' max-den digits rationary-cli gp gp/ours mpmath mpmath/ours "answers differing (gp, mpmath)"
+printf '%-10s %7s %14s %10s %12s %10s %12s  %s\n' max-den digits rationary-cli gp gp/ours mpmath mpmath/ours \
+  "answers differing (gp from the last convergent, mpmath from --best)"
 for exponent in 6 12 30; do
   den="10^$exponent"
   digits=$((2 * exponent + 20))
   t_ours=$(ours "$den" "$work/ours.$exponent")
   t_gp=$(pari "$den" "$digits" "$work/gp.$exponent")
   t_mp=$(mpm "$den" "$digits" "$work/mp.$exponent")
-  printf '%-10s %7d %14s %10s %11.2fx %10s %11.2fx %s, %s\n' "$den" "$digits" "$t_ours" "$t_gp" \
+  last_convergents "$den" "$work/last.$exponent"
+  printf '%-10s %7d %14s %10s %11.2fx %10s %11.2fx  %s, %s\n' "$den" "$digits" "$t_ours" "$t_gp" \
     "$(awk -v a="$t_gp" -v b="$t_ours" 'BEGIN { print a / b }')" "$t_mp" \
     "$(awk -v a="$t_mp" -v b="$t_ours" 'BEGIN { print a / b }')" \
-    "$(differ "$work/ours.$exponent" "$work/gp.$exponent")" "$(differ "$work/ours.$exponent" "$work/mp.$exponent")"
+    "$(differ "$work/last.$exponent" "$work/gp.$exponent")" "$(differ "$work/ours.$exponent" "$work/mp.$exponent")"
+done
+
+# mpmath's answers that differ from --best's, again at four times the digits.
+for exponent in 6 12 30; do
+  if [ "$(differ "$work/ours.$exponent" "$work/mp.$exponent")" -gt 0 ]; then
+    mpm "10^$exponent" $((4 * (2 * exponent + 20))) "$work/mp4.$exponent" >/dev/null
+    printf '\nmpmath at 10^%d, again at %d digits: %d answers differ from --best\n' "$exponent" \
+      $((4 * (2 * exponent + 20))) "$(differ "$work/ours.$exponent" "$work/mp4.$exponent")"
+  fi
 done
 
 printf '\ngp at its default precision (38 digits) against rationary-cli:\n'
 for exponent in 20 30; do
   ours "10^$exponent" "$work/ours.$exponent" >/dev/null
+  last_convergents "10^$exponent" "$work/last.$exponent"
   pari "10^$exponent" 38 "$work/gp38.$exponent" >/dev/null
-  printf '  max-den 10^%d: %d of %d answers differ\n' "$exponent" \
-    "$(differ "$work/ours.$exponent" "$work/gp38.$exponent")" "$count"
+  printf '  max-den 10^%d: %d of %d differ from the last convergent, %d from the best fraction\n' "$exponent" \
+    "$(differ "$work/last.$exponent" "$work/gp38.$exponent")" "$count" \
+    "$(differ "$work/ours.$exponent" "$work/gp38.$exponent")"
 done

@@ -33,8 +33,9 @@ PACKAGES="$PACKAGES $EXACT_PACKAGES"
 
 # The real functions' oracle test: Arb, FLINT's ball arithmetic (the test is
 # built only where it is found; the real functions themselves need nothing
-# but Boost).
-REAL_PACKAGES="libflint-arb-dev"
+# but Boost); mpmath for the benchmark that compares the real numbers' best
+# fractions with it and with PARI/GP.
+REAL_PACKAGES="libflint-arb-dev python3-mpmath"
 PACKAGES="$PACKAGES $REAL_PACKAGES"
 
 # librationary's Python module and its tests: pybind11, the headers of the
