@@ -86,7 +86,8 @@ inline constexpr std::int64_t kDefaultMaxBits = 65536;
 inline constexpr std::int64_t kLargestMaxBits = real::kMaxPrecision;
 
 // value(context) encloses the number at the context's precision; decide
-// answers or not for an enclosure. The precision starts at 64 bits and
+// answers or not for an enclosure. The precision starts at firstBits (64,
+// or a larger power of two times 64 that the query is known to need) and
 // doubles until decide answers (its bits set to the precision that did) or
 // the next precision would pass maxBits: then the last reason is returned.
 // The real functions' errors (DomainError, MagnitudeError) pass through;
@@ -94,10 +95,11 @@ inline constexpr std::int64_t kLargestMaxBits = real::kMaxPrecision;
 // the next.
 template <typename T>
 Decision<T> Refine(const std::function<real::Interval(real::Context&)>& value,
-                   const std::function<Decision<T>(const Enclosure&)>& decide, std::int64_t maxBits)
+                   const std::function<Decision<T>(const Enclosure&)>& decide, std::int64_t maxBits,
+                   std::int64_t firstBits = kFirstBits)
 {
     Decision<T> last;
-    for (std::int64_t bits = kFirstBits;; bits *= 2) {
+    for (std::int64_t bits = firstBits;; bits *= 2) {
         const std::int64_t precision = bits < maxBits ? bits : maxBits;
         real::Context context(precision);
         try {

@@ -69,7 +69,7 @@ std::variant<Number, Refusal> ReadTree(std::string_view text)
         const real::Dyadic& farther = positive ? first->Hi() : first->Lo();
         const std::string limit = std::to_string(kMaxRealMagnitude);
         if (nearer.TopBit() >= kMaxRealMagnitude) {
-            return Refusal{"too large: the value exceeds 2^" + limit + " (some 78,900 digits)", 1};
+            return Refusal{"too large: the value exceeds 2^" + limit + " (some 30,100 digits)", 1};
         }
         if (farther.TopBit() < -kMaxRealMagnitude) {
             return Refusal{"too small: the value is not 0 and below 2^-" + limit + " in magnitude", 1};
@@ -216,6 +216,32 @@ Decision<Fraction> DecideRelativeSimplest(const Enclosure& x, const Fraction& r,
 template <typename T>
 using Decider = std::function<Decision<T>(const Enclosure&)>;
 
+// The first precision worth trying for a query on x: the fractions with q
+// <= N that the list queries and the best fraction tell apart lie some
+// 1/N^2 apart (the best approximations' midpoints 1/N^4), so an enclosure
+// fine enough needs about 2 log2 N (4 log2 N) bits beyond the number's own
+// magnitude, and the precisions of the ladder (64, doubled) below that are
+// all but always tried in vain. Grid and simplest start at 64.
+std::int64_t FirstBits(const RealNumber& x, QueryKind kind, const Bounds& bounds, std::int64_t maxBits)
+{
+    std::int64_t perBit = 0;
+    switch (kind) {
+        case QueryKind::Best:
+        case QueryKind::Convergents:
+        case QueryKind::Semiconvergents:
+        case QueryKind::Hurwitz: perBit = 2; break;
+        case QueryKind::BestAll: perBit = 4; break;
+        case QueryKind::Simplest:
+        case QueryKind::Grid: return kFirstBits;
+    }
+    const auto denominatorBits = static_cast<std::int64_t>(msb(bounds.maxDenominator)) + 1;
+    const std::int64_t magnitude = x.first ? std::max<std::int64_t>(0, MaxAbs(*x.first).TopBit() + 1) : 0;
+    const std::int64_t need = perBit * denominatorBits + magnitude + 16;
+    std::int64_t bits = kFirstBits;
+    while (bits < need && bits < maxBits) bits *= 2;
+    return bits;
+}
+
 }  // namespace
 
 void SolveReal(const RealNumber& x, const Query& query, Answer& answer)
@@ -244,8 +270,9 @@ void SolveReal(const RealNumber& x, const Query& query, Answer& answer)
     };
     const Bounds& bounds = query.Limits();
     const std::int64_t maxBits = query.MaxBits();
+    const std::int64_t firstBits = FirstBits(x, query.Kind(), bounds, maxBits);
     const auto list = [&](const Decider<FractionList>& decide) {
-        Decision<FractionList> decision = Refine<FractionList>(value, decide, maxBits);
+        Decision<FractionList> decision = Refine<FractionList>(value, decide, maxBits, firstBits);
         if (!decision.answer) {
             answer.undecided = std::move(decision.undecided);
             return;
@@ -255,7 +282,7 @@ void SolveReal(const RealNumber& x, const Query& query, Answer& answer)
         answer.bits = decision.bits;
     };
     const auto one = [&](const Decider<Fraction>& decide) {
-        Decision<Fraction> decision = Refine<Fraction>(value, decide, maxBits);
+        Decision<Fraction> decision = Refine<Fraction>(value, decide, maxBits, firstBits);
         if (!decision.answer) {
             answer.undecided = std::move(decision.undecided);
             return;
@@ -269,7 +296,7 @@ void SolveReal(const RealNumber& x, const Query& query, Answer& answer)
         switch (query.Kind()) {
             case QueryKind::Best: {
                 Decision<std::optional<Fraction>> decision = Refine<std::optional<Fraction>>(
-                    value, [&](const Enclosure& e) { return DecideBest(e, bounds); }, maxBits);
+                    value, [&](const Enclosure& e) { return DecideBest(e, bounds); }, maxBits, firstBits);
                 if (!decision.answer) {
                     answer.undecided = std::move(decision.undecided);
                     return;

@@ -74,13 +74,14 @@ private:
 
 using NumberResult = std::variant<Number, Refusal>;
 
-// The magnitudes a real number may have, as powers of two: 2^-262144 to
-// 2^262144 (some 78,900 digits either way), or 0. Its steps may reach the
-// real functions' own range (2^+-67108864: exp(1e6) / exp(999999) is e);
-// but the queries decide on fractions whose denominators the value's
-// magnitude sets, whose work grows with its square: a value of a million
-// bits took seconds.
-inline constexpr std::int64_t kMaxRealMagnitude = 262144;
+// The magnitudes a real number may have, as powers of two: 2^-100000 to
+// 2^100000 (some 30,100 digits either way, as the exact syntax's values),
+// or 0. Its steps may reach the real functions' own range (2^+-67108864:
+// exp(1e6) / exp(999999) is e); but the queries decide on fractions whose
+// denominators the value's magnitude sets, and their work and their
+// figures' grow with its square: a value of a million bits took seconds
+// for one fraction, one of 200,000 bits as long for a list of 10,000.
+inline constexpr std::int64_t kMaxRealMagnitude = 100000;
 
 // The text in the exact syntax (parse.h) with the real constants and
 // functions (real_evaluate.h): a plain decimal or fraction is read straight

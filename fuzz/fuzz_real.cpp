@@ -10,7 +10,8 @@
 //  - each query decided for it is the exact query's answer at a point of
 //    both the enclosure that decided it and a tighter one, so that a wrong
 //    decision rule shows even where the enclosures are right;
-//  - a query decided within fewer bits has the same answer within more.
+//  - a query decided within fewer bits has the same answer within more,
+//    at the same precision where both bounds allow the query's first one.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -153,10 +154,11 @@ void CheckQuery(const Number& x, const Expression& tree, const Case& c)
         Require(c.exactly(point, c.query) == answer.fractions);
     }
     // The precisions double alike under either bound, so the same one
-    // decides.
+    // decides, unless the query's first precision lies beyond the smaller
+    // bound (which then starts at the bound).
     const Answer more = SolveWithin(x, c.query, kMoreBits);
     Require(!more.refusal && !more.undecided);
-    Require(more.fractions == answer.fractions && more.bits == answer.bits);
+    Require(more.fractions == answer.fractions && (more.bits == answer.bits || more.bits > kFewBits));
 }
 
 }  // namespace

@@ -157,8 +157,31 @@ Interval ExpPoint(const Dyadic& x, std::int64_t q, Context& c, const std::string
     return Ldexp(sum, static_cast<std::int64_t>(k));
 }
 
+// A narrow interval argument [m - r, m + r], r < 2^-16 (|m| for ln): exp
+// and ln take the point value at m once, widened by what the derivative
+// allows over r, rather than the point values at both ends (twice the
+// work, which a quotient such as 193/207 asks of every function of it).
+// sin and cos keep their ends: near an extremum or a zero the derivative's
+// bound is wider than the range.
+bool Narrow(const Interval& x, const Dyadic& radius, std::int64_t scale)
+{
+    return !x.IsPoint() && !radius.IsZero() && radius.TopBit() < scale - 16;
+}
+Dyadic Middle(const Interval& x) { return Ldexp(AddExact(x.Lo(), x.Hi()), -1); }
+Dyadic Radius(const Interval& x) { return Ldexp(SubtractExact(x.Hi(), x.Lo()), -1); }
+
 Interval ExpAt(const Interval& x, std::int64_t q, Context& c, const std::string& function = "exp")
 {
+    // exp(m + t) = exp m e^t, |t| <= r, with e^t in [1 - r, 1 + r + r^2]
+    // for r <= 1 (1 - r <= e^-r; the tail of e^r after 1 + r is r^2 (e - 2)
+    // at most); exp m > 0.
+    const Dyadic r = Radius(x);
+    if (Narrow(x, r, 0)) {
+        const Interval e = ExpPoint(Middle(x), q, c, function);
+        const Dyadic down = SubtractExact(kOne, r);
+        const Dyadic up = AddExact(AddExact(kOne, r), MultiplyExact(r, r));
+        return Interval(Multiply(e.Lo(), down, q, Rounding::kDown), Multiply(e.Hi(), up, q, Rounding::kUp));
+    }
     return Monotone(x, true, [&](const Dyadic& d) { return ExpPoint(d, q, c, function); });
 }
 
@@ -238,6 +261,14 @@ void CheckPositive(const Interval& x, const std::string& function)
 Interval LnAt(const Interval& x, std::int64_t q, Context& c, const std::string& function = "ln")
 {
     CheckPositive(x, function);
+    // ln(m + t) within r / (m - r) of ln m for |t| <= r (the derivative is
+    // 1/x <= 1/lo on the interval).
+    const Dyadic r = Radius(x);
+    if (Narrow(x, r, x.Lo().TopBit())) {
+        const Interval l = LnPoint(Middle(x), q, c);
+        const Dyadic slope = Divide(r, x.Lo(), q, Rounding::kUp);
+        return Interval(Subtract(l.Lo(), slope, q, Rounding::kDown), Add(l.Hi(), slope, q, Rounding::kUp));
+    }
     return Monotone(x, true, [&](const Dyadic& d) { return LnPoint(d, q, c); });
 }
 
