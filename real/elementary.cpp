@@ -163,23 +163,43 @@ Interval ExpPoint(const Dyadic& x, std::int64_t q, Context& c, const std::string
 // work, which a quotient such as 193/207 asks of every function of it).
 // sin and cos keep their ends: near an extremum or a zero the derivative's
 // bound is wider than the range.
+// m and r are exact where the ends' exact sum is of a few times q bits
+// (ln near 1 needs m to the last bit of x); otherwise (the ends may lie 2^26
+// binades apart) rounded to 4q bits: m then lies near the middle, maybe
+// outside it by a rounding, and r is at least both ends' distances from
+// it, so [m - r, m + r] holds x either way.
 bool Narrow(const Interval& x, const Dyadic& radius, std::int64_t scale)
 {
     return !x.IsPoint() && !radius.IsZero() && radius.TopBit() < scale - 16;
 }
-Dyadic Middle(const Interval& x) { return Ldexp(AddExact(x.Lo(), x.Hi()), -1); }
-Dyadic Radius(const Interval& x) { return Ldexp(SubtractExact(x.Hi(), x.Lo()), -1); }
+std::int64_t ExactSumBits(const Dyadic& a, const Dyadic& b)
+{
+    const std::int64_t spread = a.Exponent() > b.Exponent() ? a.Exponent() - b.Exponent() : b.Exponent() - a.Exponent();
+    return std::max(a.Bits(), b.Bits()) + spread + 1;
+}
+Dyadic Middle(const Interval& x, std::int64_t q)
+{
+    if (ExactSumBits(x.Lo(), x.Hi()) <= 4 * q) return Ldexp(AddExact(x.Lo(), x.Hi()), -1);
+    return Ldexp(Add(x.Lo(), x.Hi(), 4 * q, Rounding::kDown), -1);
+}
+Dyadic RadiusAround(const Interval& x, const Dyadic& m, std::int64_t q)
+{
+    if (ExactSumBits(x.Lo(), x.Hi()) <= 4 * q) return Ldexp(SubtractExact(x.Hi(), x.Lo()), -1);
+    return Max(Subtract(x.Hi(), m, q, Rounding::kUp), Subtract(m, x.Lo(), q, Rounding::kUp));
+}
 
 Interval ExpAt(const Interval& x, std::int64_t q, Context& c, const std::string& function = "exp")
 {
     // exp(m + t) = exp m e^t, |t| <= r, with e^t in [1 - r, 1 + r + r^2]
     // for r <= 1 (1 - r <= e^-r; the tail of e^r after 1 + r is r^2 (e - 2)
     // at most); exp m > 0.
-    const Dyadic r = Radius(x);
+    if (x.IsPoint()) return ExpPoint(x.Lo(), q, c, function);
+    const Dyadic m = Middle(x, q);
+    const Dyadic r = RadiusAround(x, m, q);
     if (Narrow(x, r, 0)) {
-        const Interval e = ExpPoint(Middle(x), q, c, function);
-        const Dyadic down = SubtractExact(kOne, r);
-        const Dyadic up = AddExact(AddExact(kOne, r), MultiplyExact(r, r));
+        const Interval e = ExpPoint(m, q, c, function);
+        const Dyadic down = Subtract(kOne, r, q, Rounding::kDown);
+        const Dyadic up = Add(Add(kOne, r, q, Rounding::kUp), Multiply(r, r, q, Rounding::kUp), q, Rounding::kUp);
         return Interval(Multiply(e.Lo(), down, q, Rounding::kDown), Multiply(e.Hi(), up, q, Rounding::kUp));
     }
     return Monotone(x, true, [&](const Dyadic& d) { return ExpPoint(d, q, c, function); });
@@ -261,12 +281,14 @@ void CheckPositive(const Interval& x, const std::string& function)
 Interval LnAt(const Interval& x, std::int64_t q, Context& c, const std::string& function = "ln")
 {
     CheckPositive(x, function);
-    // ln(m + t) within r / (m - r) of ln m for |t| <= r (the derivative is
-    // 1/x <= 1/lo on the interval).
-    const Dyadic r = Radius(x);
+    // ln y within |y - m| / min(y, m) <= r / min(lo, m) of ln m for y in
+    // the interval (the derivative is 1/t there).
+    if (x.IsPoint()) return LnPoint(x.Lo(), q, c);
+    const Dyadic m = Middle(x, q);
+    const Dyadic r = RadiusAround(x, m, q);
     if (Narrow(x, r, x.Lo().TopBit())) {
-        const Interval l = LnPoint(Middle(x), q, c);
-        const Dyadic slope = Divide(r, x.Lo(), q, Rounding::kUp);
+        const Interval l = LnPoint(m, q, c);
+        const Dyadic slope = Divide(r, Min(x.Lo(), m), q, Rounding::kUp);
         return Interval(Subtract(l.Lo(), slope, q, Rounding::kDown), Add(l.Hi(), slope, q, Rounding::kUp));
     }
     return Monotone(x, true, [&](const Dyadic& d) { return LnPoint(d, q, c); });
