@@ -15,7 +15,8 @@
 # The answers are compared: mpmath's Fraction.limit_denominator answers
 # as --best does; gp's bestappr answers with the last convergent within the
 # bound (so where --best's answer is a semiconvergent they differ by
-# design), compared with --convergents' last one. Then gp at its default
+# design; at the edges, such as a number below 1/max-den, it may give the
+# semiconvergent 1/max-den instead), compared with --convergents' last one. Then gp at its default
 # precision (38 digits) against rationary-cli at 10^20 and 10^30: how many
 # answers differ from --convergents' last, and from --best's.
 #   bench/real_compare.sh [COUNT] [RATIONARY_CLI]
