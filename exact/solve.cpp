@@ -36,6 +36,24 @@ bool NamesReal(const Expression& tree)
     });
 }
 
+// Why an enclosure's value lies beyond kMaxRealMagnitude, when it holds
+// no 0: both ends have the value's sign, the nearer one to 0 bounds it from
+// below, the farther one from above.
+std::optional<std::string> BeyondMagnitude(const real::Interval& x)
+{
+    if (x.ContainsZero()) return std::nullopt;
+    const bool positive = x.Sign() > 0;
+    const real::Dyadic& nearer = positive ? x.Lo() : x.Hi();
+    const real::Dyadic& farther = positive ? x.Hi() : x.Lo();
+    const std::string limit = std::to_string(kMaxRealMagnitude);
+    if (nearer.TopBit() >= kMaxRealMagnitude)
+        return "too large: the value exceeds 2^" + limit + " (some 30,100 digits)";
+    if (farther.TopBit() < -kMaxRealMagnitude) {
+        return "too small: the value is not 0 and below 2^-" + limit + " in magnitude";
+    }
+    return std::nullopt;
+}
+
 std::variant<Number, Refusal> ReadTree(std::string_view text)
 {
     ExpressionResult parsed = ParseExpression(text, RealVocabulary());
@@ -61,19 +79,8 @@ std::variant<Number, Refusal> ReadTree(std::string_view text)
     } catch (const RealError& e) {
         if (!e.Undecided()) return Refusal{e.what(), e.Position()};
     }
-    if (first && !first->ContainsZero()) {
-        // Both ends have the sign of the value: the nearer one to 0 bounds
-        // it from below, the farther one from above.
-        const bool positive = first->Sign() > 0;
-        const real::Dyadic& nearer = positive ? first->Lo() : first->Hi();
-        const real::Dyadic& farther = positive ? first->Hi() : first->Lo();
-        const std::string limit = std::to_string(kMaxRealMagnitude);
-        if (nearer.TopBit() >= kMaxRealMagnitude) {
-            return Refusal{"too large: the value exceeds 2^" + limit + " (some 30,100 digits)", 1};
-        }
-        if (farther.TopBit() < -kMaxRealMagnitude) {
-            return Refusal{"too small: the value is not 0 and below 2^-" + limit + " in magnitude", 1};
-        }
+    if (first) {
+        if (auto beyond = BeyondMagnitude(*first)) return Refusal{std::move(*beyond), 1};
     }
     return Number(RealNumber{std::move(tree), std::move(notRational), std::move(first)});
 }
@@ -265,6 +272,9 @@ void SolveReal(const RealNumber& x, const Query& query, Answer& answer)
         } else {
             last.reset();
             last = Enclose(tree, context);
+            // A number that its first enclosure left unknown (tan near a
+            // pole at 64 bits) meets the magnitude limit here.
+            if (auto beyond = BeyondMagnitude(*last)) throw RealError(*beyond, 1, false);
         }
         return *last;
     };
@@ -408,8 +418,10 @@ std::variant<double, std::string, Refusal> DifferenceAsDouble(const Number& x, c
         const std::int64_t precision = std::min(bits, maxBits);
         try {
             real::Context context(precision);
-            const Enclosure ends =
-                FromInterval(precision == kFirstBits && real.first ? *real.first : Enclose(*real.tree, context));
+            const real::Interval enclosure =
+                precision == kFirstBits && real.first ? *real.first : Enclose(*real.tree, context);
+            if (auto beyond = BeyondMagnitude(enclosure)) return Refusal{std::move(*beyond), 1};
+            const Enclosure ends = FromInterval(enclosure);
             const double atHi = NearestDouble(Subtract(c, ends.hi));
             if (atHi == NearestDouble(Subtract(c, ends.lo))) return atHi;
             why = Compare(ends.lo, c) <= 0 && Compare(c, ends.hi) <= 0
