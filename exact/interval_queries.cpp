@@ -56,9 +56,11 @@ Fraction FromDyadic(const real::Dyadic& d)
         n <<= static_cast<unsigned>(d.Exponent());
         return FromInteger(std::move(n));
     }
+    // The mantissa is odd (Dyadic's form), so m / 2^-e is in lowest terms
+    // as it stands: no gcd, which for a denominator of 2^160000 cost seconds.
     Integer denominator = 1;
     denominator <<= static_cast<unsigned>(-d.Exponent());
-    return MakeFraction(d.Mantissa(), std::move(denominator));
+    return Fraction{d.Mantissa(), std::move(denominator)};
 }
 
 Enclosure FromInterval(const real::Interval& x) { return Enclosure{FromDyadic(x.Lo()), FromDyadic(x.Hi())}; }
