@@ -11,8 +11,9 @@
 # scratch folder; extra arguments after the seconds go to the fuzzer.
 set -euo pipefail
 
-# The target, its seed corpus, dictionary and longest input.
-target=fuzz_engine corpus=corpus dict=engine.dict max_len=1100
+# The target, its seed corpus, dictionary, longest input and the seconds
+# one input may take.
+target=fuzz_engine corpus=corpus dict=engine.dict max_len=1100 timeout=10
 if [ "${1:-}" = --exact ]; then
   target=fuzz_exact corpus=exact-corpus dict=exact.dict max_len=2000
   shift
@@ -20,7 +21,11 @@ elif [ "${1:-}" = --expression ]; then
   target=fuzz_expression corpus=expression-corpus dict=expression.dict max_len=400
   shift
 elif [ "${1:-}" = --real ]; then
-  target=fuzz_real corpus=real-corpus dict=real.dict max_len=200
+  # Each input runs seven queries at two bounds and five enclosures,
+  # sanitized: some 30 times a query's work, and a query on a number whose
+  # steps reach the limits (tan(2^80000) needs pi to 80,000 bits) takes
+  # half a second unsanitized.
+  target=fuzz_real corpus=real-corpus dict=real.dict max_len=200 timeout=120
   shift
 fi
 if [ $# -lt 1 ] || ! [[ "$1" =~ ^[0-9]+$ ]]; then
@@ -46,7 +51,7 @@ echo "fuzzing for ${seconds}s in $run"
 set +e
 ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" \
 UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}" \
-  "$build/fuzz/$target" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 \
+  "$build/fuzz/$target" -max_total_time="$seconds" -max_len="$max_len" -timeout="$timeout" -report_slow_units="$timeout" \
   -print_final_stats=1 -dict="$root/fuzz/$dict" -artifact_prefix="$run/artifacts/" \
   "$@" "$run/corpus" 2>&1 | tee "$log"
 status=${PIPESTATUS[0]}
