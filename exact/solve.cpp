@@ -223,6 +223,19 @@ Decision<Fraction> DecideRelativeSimplest(const Enclosure& x, const Fraction& r,
 template <typename T>
 using Decider = std::function<Decision<T>(const Enclosure&)>;
 
+// x enclosed at the context's precision: the enclosure made when x was read
+// at the first precision (they are the same at the same precision), else a
+// new one, held to the magnitude limit (a RealError that no precision
+// lifts: a number its first enclosure left unknown, tan near a pole at 64
+// bits, meets the limit here).
+real::Interval EncloseReal(const RealNumber& x, real::Context& context)
+{
+    if (context.Precision() == kFirstBits && x.first) return *x.first;
+    real::Interval enclosure = Enclose(*x.tree, context);
+    if (auto beyond = BeyondMagnitude(enclosure)) throw RealError(*beyond, 1, false);
+    return enclosure;
+}
+
 // The first precision worth trying for a query on x: the fractions with q
 // <= N that the list queries and the best fraction tell apart lie some
 // 1/N^2 apart (the best approximations' midpoints 1/N^4), so an enclosure
@@ -262,20 +275,11 @@ void SolveReal(const RealNumber& x, const Query& query, Answer& answer)
     answer.undecided.reset();
     answer.refusal.reset();
     answer.enclosure.reset();
-    const Expression& tree = *x.tree;
-    // The enclosures are the same at the same precision: the one made when
-    // x was read is taken again, and the last one is kept for the figures.
+    // The last enclosure is kept for the figures.
     std::optional<real::Interval> last;
     const std::function<real::Interval(real::Context&)> value = [&](real::Context& context) {
-        if (context.Precision() == kFirstBits && x.first) {
-            last = *x.first;
-        } else {
-            last.reset();
-            last = Enclose(tree, context);
-            // A number that its first enclosure left unknown (tan near a
-            // pole at 64 bits) meets the magnitude limit here.
-            if (auto beyond = BeyondMagnitude(*last)) throw RealError(*beyond, 1, false);
-        }
+        last.reset();
+        last = EncloseReal(x, context);
         return *last;
     };
     const Bounds& bounds = query.Limits();
@@ -365,7 +369,7 @@ std::variant<RealFigures, std::string, Refusal> FiguresOfReal(const RealNumber& 
         real::Context context(precision);
         real::Interval enclosure;
         try {
-            enclosure = precision == answer.bits && answer.enclosure ? *answer.enclosure : Enclose(*x.tree, context);
+            enclosure = precision == answer.bits && answer.enclosure ? *answer.enclosure : EncloseReal(x, context);
         } catch (const RealError& e) {
             if (!e.Undecided()) return Refusal{e.what(), e.Position()};
             why = e.what();
@@ -418,10 +422,7 @@ std::variant<double, std::string, Refusal> DifferenceAsDouble(const Number& x, c
         const std::int64_t precision = std::min(bits, maxBits);
         try {
             real::Context context(precision);
-            const real::Interval enclosure =
-                precision == kFirstBits && real.first ? *real.first : Enclose(*real.tree, context);
-            if (auto beyond = BeyondMagnitude(enclosure)) return Refusal{std::move(*beyond), 1};
-            const Enclosure ends = FromInterval(enclosure);
+            const Enclosure ends = FromInterval(EncloseReal(real, context));
             const double atHi = NearestDouble(Subtract(c, ends.hi));
             if (atHi == NearestDouble(Subtract(c, ends.lo))) return atHi;
             why = Compare(ends.lo, c) <= 0 && Compare(c, ends.hi) <= 0

@@ -168,24 +168,23 @@ Interval ExpPoint(const Dyadic& x, std::int64_t q, Context& c, const std::string
 // binades apart) rounded to 4q bits: m then lies near the middle, maybe
 // outside it by a rounding, and r is at least both ends' distances from
 // it, so [m - r, m + r] holds x either way.
-bool Narrow(const Interval& x, const Dyadic& radius, std::int64_t scale)
+struct Ball {
+    Dyadic m, r;
+    // Whether r < 2^(scale - 16).
+    bool Narrow(std::int64_t scale) const { return !r.IsZero() && r.TopBit() < scale - 16; }
+};
+Ball Around(const Interval& x, std::int64_t q)
 {
-    return !x.IsPoint() && !radius.IsZero() && radius.TopBit() < scale - 16;
-}
-std::int64_t ExactSumBits(const Dyadic& a, const Dyadic& b)
-{
-    const std::int64_t spread = a.Exponent() > b.Exponent() ? a.Exponent() - b.Exponent() : b.Exponent() - a.Exponent();
-    return std::max(a.Bits(), b.Bits()) + spread + 1;
-}
-Dyadic Middle(const Interval& x, std::int64_t q)
-{
-    if (ExactSumBits(x.Lo(), x.Hi()) <= 4 * q) return Ldexp(AddExact(x.Lo(), x.Hi()), -1);
-    return Ldexp(Add(x.Lo(), x.Hi(), 4 * q, Rounding::kDown), -1);
-}
-Dyadic RadiusAround(const Interval& x, const Dyadic& m, std::int64_t q)
-{
-    if (ExactSumBits(x.Lo(), x.Hi()) <= 4 * q) return Ldexp(SubtractExact(x.Hi(), x.Lo()), -1);
-    return Max(Subtract(x.Hi(), m, q, Rounding::kUp), Subtract(m, x.Lo(), q, Rounding::kUp));
+    const Dyadic& lo = x.Lo();
+    const Dyadic& hi = x.Hi();
+    const std::int64_t spread =
+        lo.Exponent() > hi.Exponent() ? lo.Exponent() - hi.Exponent() : hi.Exponent() - lo.Exponent();
+    if (std::max(lo.Bits(), hi.Bits()) + spread + 1 <= 4 * q) {
+        return Ball{Ldexp(AddExact(lo, hi), -1), Ldexp(SubtractExact(hi, lo), -1)};
+    }
+    Dyadic m = Ldexp(Add(lo, hi, 4 * q, Rounding::kDown), -1);
+    Dyadic r = Max(Subtract(hi, m, q, Rounding::kUp), Subtract(m, lo, q, Rounding::kUp));
+    return Ball{std::move(m), std::move(r)};
 }
 
 Interval ExpAt(const Interval& x, std::int64_t q, Context& c, const std::string& function = "exp")
@@ -194,9 +193,10 @@ Interval ExpAt(const Interval& x, std::int64_t q, Context& c, const std::string&
     // for r <= 1 (1 - r <= e^-r; the tail of e^r after 1 + r is r^2 (e - 2)
     // at most); exp m > 0.
     if (x.IsPoint()) return ExpPoint(x.Lo(), q, c, function);
-    const Dyadic m = Middle(x, q);
-    const Dyadic r = RadiusAround(x, m, q);
-    if (Narrow(x, r, 0)) {
+    const Ball ball = Around(x, q);
+    const Dyadic& m = ball.m;
+    const Dyadic& r = ball.r;
+    if (ball.Narrow(0)) {
         const Interval e = ExpPoint(m, q, c, function);
         const Dyadic down = Subtract(kOne, r, q, Rounding::kDown);
         const Dyadic up = Add(Add(kOne, r, q, Rounding::kUp), Multiply(r, r, q, Rounding::kUp), q, Rounding::kUp);
@@ -284,9 +284,10 @@ Interval LnAt(const Interval& x, std::int64_t q, Context& c, const std::string& 
     // ln y within |y - m| / min(y, m) <= r / min(lo, m) of ln m for y in
     // the interval (the derivative is 1/t there).
     if (x.IsPoint()) return LnPoint(x.Lo(), q, c);
-    const Dyadic m = Middle(x, q);
-    const Dyadic r = RadiusAround(x, m, q);
-    if (Narrow(x, r, x.Lo().TopBit())) {
+    const Ball ball = Around(x, q);
+    const Dyadic& m = ball.m;
+    const Dyadic& r = ball.r;
+    if (ball.Narrow(x.Lo().TopBit())) {
         const Interval l = LnPoint(m, q, c);
         const Dyadic slope = Divide(r, Min(x.Lo(), m), q, Rounding::kUp);
         return Interval(Subtract(l.Lo(), slope, q, Rounding::kDown), Add(l.Hi(), slope, q, Rounding::kUp));
